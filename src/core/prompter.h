@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace klx {
+
+// Message boxes, file dialogs and modal windows, asked by the logic and answered by the
+// windows (or by a test). Every box carries the application title.
+enum class Buttons
+{
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel
+};
+enum class Icon
+{
+    None,
+    Question,
+    Warning,
+    Exclamation,
+    Information,
+    Critical
+};
+enum class Answer
+{
+    Ok,
+    Cancel,
+    Yes,
+    No
+};
+
+struct MessageBox
+{
+    QString text;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    int defaultButton = 0; // position of the default button among `buttons`, from 0
+    bool systemModal = false;
+    bool foreground = false; // bring the box to the foreground
+};
+
+struct FileDialogRequest
+{
+    bool save = false;
+    QString startFolder;
+    QString defaultSuffix;   // proposed for names typed without one, e.g. "qtd"
+    QStringList nameFilters; // e.g. "Data File(*.qtd)", "All File(*)"
+    bool confirmOverwrite = false;
+};
+
+class Prompter
+{
+public:
+    virtual ~Prompter() = default;
+
+    virtual Answer message(const MessageBox &box) = 0;
+    // Full path of the chosen file, or empty when the operator cancelled.
+    virtual QString chooseFile(const FileDialogRequest &request) = 0;
+
+    // Model selection window: 0 for the two-axis model, 1 for the one-axis model, -1 when it
+    // was closed without a choice.
+    virtual int selectModel() = 0;
+    // Three-way choice at shut-down: 0 Download, 1 File, 2 Cancel, -1 closed without a button.
+    virtual int chooseSaveTarget(const QString &message) = 0;
+};
+
+// Shorthands for the common boxes.
+inline Answer showMessage(Prompter &p, const QString &text, Icon icon = Icon::None)
+{
+    return p.message({text, Buttons::Ok, icon});
+}
+
+} // namespace klx
