@@ -4,6 +4,7 @@
 #include "core/scaling.h"
 #include "core/strings.h"
 
+#include <cmath>
 #include <vector>
 
 namespace klx {
@@ -13,15 +14,16 @@ namespace {
 // Pulse counts travel as 24-bit two's complement numbers.
 constexpr double kMinPositionPulses = -8388608;
 constexpr double kMaxPositionPulses = 8388607;
+constexpr int kScaleDenominatorParam = 19;
 
 constexpr int kRowTextIds[kParamRows] = {51, 52, 53, 54, 55, 56, 57, 58, 59, 60,
                                          61, 62, 63, 64, 65, 66, 67, 68, 69};
 constexpr double kRowDefaults[kParamRows] = {10,      400,      400, 50,   10,  100,  1000,
                                              8000,    10,       100, 1000, 20,  1000, 100,
                                              8388607, -8388608, 100, 1000, 1000};
-constexpr double kRowMaximums[kParamRows] = {500,  8000,  8000,  8000,  8000, 8000, 8000,
-                                             8000, 65535, 65535, 65535, 8000, 8000, 0,
-                                             0,    0,     65535, 65535, 65535};
+constexpr double kRowMaximums[kParamRows] = {500,     8000,    8000,  8000,  8000, 8000, 8000,
+                                             8000,    65535,   65535, 65535, 8000, 8000, 8388607,
+                                             8388607, 8388607, 65535, 65535, 65535};
 
 bool isPositionRow(int row)
 {
@@ -138,8 +140,15 @@ const ListItemInfo &homeItem(int item)
 
 bool acceptsParamValue(const ParamSet &p, int row, Axis axis, double value)
 {
-    if (!paramRow(row).isPosition)
-        return value >= 1 && value <= paramRow(row).maximum;
+    if (!std::isfinite(value))
+        return false;
+    if (!paramRow(row).isPosition) {
+        const qint64 whole = roundHalfEven(value);
+        return whole >= 1 && whole <= qint64(paramRow(row).maximum);
+    }
+    // Without a denominator no pulse count exists for the value, so nothing can be accepted.
+    if (GetParamData(p, kScaleDenominatorParam, axisText(axis)) == 0)
+        return false;
     const double pulses = ToPulses(p, axis, value);
     return pulses >= kMinPositionPulses && pulses <= kMaxPositionPulses;
 }

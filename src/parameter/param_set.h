@@ -28,6 +28,7 @@ struct ParamRowInfo
     int textId;
     QString name;
     double defaultValue;
+    // Largest accepted value; for position rows the largest pulse count.
     double maximum;
     bool isPosition;
 };
@@ -39,12 +40,17 @@ struct ListItemInfo
     int defaultPosition;
 };
 
+// Metadata by row 0..18 and item index; out-of-range indexes throw std::out_of_range.
 const ParamRowInfo &paramRow(int row);
 const ListItemInfo &modeItem(int item);
 const ListItemInfo &homeItem(int item);
 
+// Whole-number rows take the value rounded (halves to even) within 1..maximum; position rows
+// take a user value whose unrounded pulse count fits 24 bits.
 bool acceptsParamValue(const ParamSet &p, int row, Axis axis, double value);
+// The "Rang of Value" text: "1 - 8,000", or for positions the converted pulse range ends.
 QString paramRangeText(const ParamSet &p, int row, Axis axis);
+// "#,##0" for whole-number rows, the axis's user format for positions.
 QString formatParamValue(const ParamSet &p, int row, Axis axis, double value);
 
 } // namespace klx
