@@ -1,0 +1,27 @@
+#include "core/session.h"
+
+#include "core/axis.h"
+
+namespace klx {
+
+Session::Session(Prompter &prompter_, Settings &settings_)
+    : prompter(prompter_), settings(settings_), link(*this)
+{
+}
+
+bool Session::isTwoAxis() const
+{
+    return isTwoAxisModel(state.ModelName);
+}
+
+bool Session::isOneAxis() const
+{
+    return isOneAxisModel(state.ModelName);
+}
+
+bool Session::mainShowsOnLine() const
+{
+    return main.lblOnLine.text == QLatin1String("On Line");
+}
+
+} // namespace klx

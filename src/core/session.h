@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/prompter.h"
+#include "core/settings.h"
+#include "core/view_state.h"
+#include "link/link.h"
+#include "operation/io_record.h"
+#include "operation/main_record.h"
+#include "parameter/param_set.h"
+#include "protocol/machine_state.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace klx {
+
+// Hand-over points: where an earlier subsystem hands work to a later one. Each is optional;
+// an empty hook is skipped.
+struct Hooks
+{
+    // Apply the model: titles, main-window choices per model, program grid, one-axis
+    // adaptation (ApplyModel). Called by the version reply while ApplyModelOnVer is true.
+    std::function<void(const QString &modelName)> applyModel;
+    // Upload everything after a successful connection at start-up.
+    std::function<void()> uploadAfterConnect;
+    // Refresh the program edit window and the parameter window after an upload.
+    std::function<void()> refreshEditors;
+    // The joystick window's part of JogJoyBtnEnabled: its direction, XY and stop buttons,
+    // its lists, and the Close button (enabled whatever the flag on the two-axis model).
+    std::function<void(bool chgFlg)> joystickButtonsEnabled;
+    // Show (true) or close (false) the connection message window around Connect.
+    std::function<void(bool shown)> connectMessage;
+    // LoadSettings read JoyStickSetting: set the joystick window's lists from it.
+    std::function<void(const QString &joyStickSetting)> joystickSettingLoaded;
+};
+
+// The one object of a run: the machine state, the parameter set, the window records, the
+// settings store, the prompter and the link. Created by the application, klxctl and the
+// tests and passed by reference; never a global. Other subsystems add their members here.
+class Session
+{
+public:
+    Session(Prompter &prompter, Settings &settings);
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    MachineState state;
+    ParamSet params;
+    MainRecord main;
+    IoRecord io;
+    // lblOnLine of the program edit and parameter windows, until those windows have records.
+    Control prgEditOnLine{QStringLiteral("Off Line")};
+    Control paramOnLine{QStringLiteral("Off Line")};
+    ViewNotifier views;
+    Prompter &prompter;
+    Settings &settings;
+    Hooks hooks;
+    Link link; // last: it is built on the members above
+
+    bool isTwoAxis() const;
+    bool isOneAxis() const;
+    // The main window's on-line label reads "On Line".
+    bool mainShowsOnLine() const;
+};
+
+} // namespace klx

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "link/line_framer.h"
+#include "link/port.h"
+#include "link/port_table.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace klx {
+
+class Session;
+
+// Outcome of one register command (IHS, IXS, IXR) and its acknowledgement.
+enum class RegisterExchange
+{
+    Accepted,  // RegisterReply begins with one of the accepted names
+    NoReply,   // every try timed out (or the link is off line)
+    Cancelled, // TransferCancel was set while waiting
+};
+
+// The serial link: owns the one port and the timers, frames reply lines, routes them, and
+// offers the waits that every operation uses between a command and its reply. Everything
+// runs on the one thread; every wait sleeps in the event loop and lets other handlers run.
+//
+// The receive handler never busy-reads: an unfinished line is kept and completed by later
+// chunks. Its CR must come within kLineCompleteMs of the line's first character (the bound
+// that replaced "10,000 reads of one receive event"); otherwise the line is dropped with the
+// same effect on NoReplyCount.
+class Link : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kLineCompleteMs = 60; // 49 characters at 9600 bit/s take 51 ms
+    static constexpr int kShortWaitMs = 10;
+    static constexpr int kShortWaitPasses = 5000;
+    static constexpr int kWaitMsPasses = 50000;
+    static constexpr int kSettleMs = 100; // Timer1RespnsEnd
+    static constexpr int kSettlePasses = 500001;
+    static constexpr int kReplyTickMs = 10; // Timer1Respns
+    static constexpr int kReplyTicks = 8;
+    static constexpr int kRegisterTryMs = 100; // Timer2
+    static constexpr int kRegisterTries = 3;
+    static constexpr int kFlushPasses = 11;
+    static constexpr int kDrainMs = 1000; // time for "SCI" to leave the port
+
+    explicit Link(Session &session);
+    ~Link() override;
+
+    // The port the link drives; the link takes it over (and closes it when replaced).
+    void setPort(std::unique_ptr<Port> port);
+    Port *port() const { return port_.get(); }
+    PortTable &ports() { return ports_; }
+    Session &session() const { return s_; }
+
+    // Opens port number n with `bps` + ",n,8,1"; the error names the device and the cause.
+    PortError openPort(int n, const QString &bps);
+    bool portIsOpen() const;
+    // Writes text + CR whatever PortOnline says (the "VER" of the identification).
+    void writeLine(const QString &text);
+    // Lets everything written leave the port before it is closed (after "SCI").
+    bool drain();
+
+    // --- Sending and receiving ---
+    // Off line: sends nothing. Otherwise discards waiting input and output, then writes
+    // text + CR. Always true; a failing step is skipped.
+    bool SendCommand(const QString &text);
+    // Discards both buffers, then 11 passes of: process pending events, read and discard.
+    void FlushPort();
+    // The reply router: VER to the version reply, register replies into RegisterReply,
+    // status replies to HandleStatusReply; anything else is ignored.
+    void DispatchReply(const QString &line);
+
+    // --- Waits (each sleeps in the event loop until its timer) ---
+    void ShortWait();
+    void WaitMs(int ms);
+    // Until the outstanding poll is answered or given up; at most about 100 ms.
+    void WaitPollSettled();
+    // Until `done` holds or `ms` elapsed; true when `done` held. The building block of the
+    // waits for a reply (the 80 ms drive check, register and version waits).
+    bool WaitUntil(const std::function<bool()> &done, int ms, int maxPasses = kWaitMsPasses);
+
+    // --- Closing ---
+    // Closes the port (failures ignored), PortOnline false, "Off Line" on the four labels.
+    void ClosePort();
+    // Driving and ProgramRunFlag false, polling stopped and settled, then ClosePort.
+    void LinkLost();
+
+    // --- Polling timer (Timer1) and the poll reply wait (Timer1Respns) ---
+    void setPollInterval(int ms);
+    void startPolling();
+    void stopPolling();
+    bool isPolling() const { return Timer1.isActive(); }
+    // Starts Timer1 only when the main window's lblOnLine reads "On Line".
+    void RestartPollingIfOnLine();
+    // The poll reply wait after a poll request: ReplyTicks = 1, Timer1Respns at 10 ms.
+    void startReplyWait();
+
+    // --- Register transfers ---
+    // Empties RegisterReply, sends `command`, and waits until RegisterReply begins with one
+    // of `accepted` or Timer2 (100 ms) ends the try; at most 3 sends. TransferCancel ends
+    // the wait at once. Callers flush the port themselves before reads where they need it.
+    RegisterExchange ExchangeRegister(const QString &command, const QStringList &accepted);
+    // One try's wait: true when RegisterReply begins with one of `accepted` within `ms`.
+    // Stops early (false) when TransferCancel is set.
+    bool WaitRegisterReply(const QStringList &accepted, int ms = kRegisterTryMs);
+
+    QTimer Timer1;       // the polling cycle, every PollInterval ms
+    QTimer Timer1Respns; // 10 ms ticks of the poll reply wait
+
+signals:
+    // A line reached the router (for tests and diagnostics).
+    void lineReceived(const QString &line);
+    // The port's device vanished under the open link (after the link was closed).
+    void portDeviceLost();
+
+private:
+    void onCommEvent(CommEvent code);
+    void onDeviceLost();
+    void receive();
+    void lineDeadline();
+    void dropUnfinishedLine();
+    void portError(const char *code, int text, bool closesLink);
+    void replyTick();
+    void discardReceived();
+
+    Session &s_;
+    std::unique_ptr<Port> port_;
+    PortTable ports_;
+    LineFramer framer_;
+    QTimer lineTimer_;
+    bool atDeadline_ = false;
+};
+
+// The command bracket of the operations: stops polling and settles the outstanding poll on
+// construction; on destruction restarts polling when the main window shows "On Line".
+//
+//   CommandBracket b(session.link);
+//   b.send(cmd::sto("X"));   // SendCommand + WaitMs(CommandWait)
+class CommandBracket
+{
+public:
+    explicit CommandBracket(Link &link);
+    ~CommandBracket();
+    CommandBracket(const CommandBracket &) = delete;
+    CommandBracket &operator=(const CommandBracket &) = delete;
+
+    // SendCommand, then WaitMs(CommandWait).
+    void send(const QString &command);
+    // SendCommand alone, for operations that wait in their own way.
+    void sendOnly(const QString &command);
+    // Leaves polling stopped at the end (the operation restarts it itself).
+    void keepPollingStopped() { restart_ = false; }
+
+private:
+    Link &link_;
+    bool restart_ = true;
+};
+
+} // namespace klx

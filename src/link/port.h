@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace klx {
+
+// What the port reports through its one event: characters waiting, or a line error.
+enum class CommEvent
+{
+    Receive,
+    Break,
+    Overrun,
+    Parity,
+    SendBufferFull,
+    ControlBlock,
+};
+
+// Why an open failed. The link ends the identification at once for the first four (retrying
+// cannot help) and tries again for `Other`.
+enum class OpenFailure
+{
+    None,
+    InvalidSetting,
+    InvalidPortNumber, // no such device, or no device assigned to the number
+    AlreadyOpen,       // another program holds the device
+    NoPermission,      // the user may not open the device
+    Other,
+};
+
+struct PortError
+{
+    OpenFailure failure = OpenFailure::None;
+    int number = 0;      // shown as "Error No:" + number
+    QString description; // names the device and the cause
+
+    bool ok() const { return failure == OpenFailure::None; }
+};
+
+// Presence of a device as a scan sees it, without opening it for use.
+enum class Presence
+{
+    Present,
+    InUse, // exists, but another program holds it or the user may not open it
+    Absent,
+};
+
+// Error numbers shown in the open error box.
+inline constexpr int kErrInvalidSetting = 380;
+inline constexpr int kErrInvalidPortNumber = 8002;
+inline constexpr int kErrAlreadyOpen = 8005;
+inline constexpr int kErrNoPermission = 8010;
+inline constexpr int kErrOther = 8015;
+
+// One serial port: the byte mover under the link. The link owns exactly one and never
+// touches a device any other way. Implementations: the Qt serial port, the in-process
+// simulated controller and the scripted fake of the tests.
+class Port : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Opens `device` with a settings text such as "9600,n,8,1". Characters waiting raise
+    // commEvent(Receive) from then on (a receive threshold of one character).
+    virtual PortError open(const QString &device, const QString &settings) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual void discardInput() = 0;
+    virtual void discardOutput() = 0;
+    // Everything waiting; empty when nothing is.
+    virtual QByteArray readAll() = 0;
+    virtual bool write(const QByteArray &bytes) = 0;
+    // Lets written bytes leave the port, at most `msecs`; false when they did not.
+    virtual bool drain(int msecs) = 0;
+    // Picks up characters that have arrived but not yet been reported (before a deadline).
+    virtual void pollIncoming() {}
+    // Tests presence without changing the device's line settings and without writing.
+    virtual Presence probe(const QString &device) = 0;
+
+signals:
+    void commEvent(klx::CommEvent code);
+    // The device vanished under the open port; the port is already closed.
+    void deviceLost();
+};
+
+// "9600,n,8,1" -> 9600; 0 when the text is not a speed followed by ",n,8,1".
+int baudFromSettings(const QString &settings);
+
+} // namespace klx

@@ -1,0 +1,320 @@
+#include "core/strings.h"
+#include "support/link_fixture.h"
+#include "support/wait_for.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+using namespace klx;
+
+namespace {
+
+class LinkTest : public ::testing::Test, public LinkFixture
+{
+};
+
+TEST_F(LinkTest, SendCommandOffLineSendsNothing)
+{
+    s.link.openPort(1, QStringLiteral("9600"));
+    EXPECT_TRUE(s.link.SendCommand(QStringLiteral("POS")));
+    EXPECT_TRUE(port->writes.isEmpty());
+}
+
+TEST_F(LinkTest, SendCommandDiscardsWaitingInputAndWritesTextAndCr)
+{
+    goOnline();
+    port->feedUnreported("stale");
+    port->feedNow("POS 0000"); // unfinished line of an earlier request
+    EXPECT_TRUE(s.link.SendCommand(QStringLiteral("SPD")));
+    ASSERT_EQ(port->writes.size(), 1);
+    EXPECT_EQ(port->writes[0], QByteArray("SPD\r"));
+    EXPECT_GE(port->discardsIn, 1);
+    QStringList seen;
+    QObject::connect(&s.link, &Link::lineReceived, [&](const QString &l) { seen << l; });
+    port->feedNow("\r");
+    EXPECT_EQ(seen, QStringList{QString()}); // the old start was thrown away
+}
+
+TEST_F(LinkTest, LineWhoseCrComesInALaterBurstIsDispatchedWhole)
+{
+    goOnline();
+    port->feed("IXS X");
+    port->feed("5,C50");
+    port->feed("00010\r\n");
+    ASSERT_TRUE(waitFor([&] { return !s.state.RegisterReply.isEmpty(); }));
+    EXPECT_EQ(s.state.RegisterReply, QStringLiteral("IXS X5,C5000010"));
+}
+
+TEST_F(LinkTest, RouterStoresRegisterRepliesAndIgnoresUnknownNames)
+{
+    const QStringList cases{"IXS X5", "IHS XE6", "IXR X0,00000001", "IHR X1"};
+    for (const QString &line : cases) {
+        s.link.DispatchReply(line);
+        EXPECT_EQ(s.state.RegisterReply, line);
+    }
+    s.link.DispatchReply(QStringLiteral("ixs lower case"));
+    s.link.DispatchReply(QString());
+    EXPECT_EQ(s.state.RegisterReply, QStringLiteral("IHR X1"));
+}
+
+TEST_F(LinkTest, RouterHandsVersionLinesToTheVersionReply)
+{
+    QString applied;
+    s.hooks.applyModel = [&](const QString &m) { applied = m; };
+    // Character 22 is the axis code, character 24 the USB code.
+    s.link.DispatchReply(QStringLiteral("VER KLX-1RT V1.00").leftJustified(21) + "1 1");
+    EXPECT_TRUE(s.state.VersionReceived);
+    EXPECT_TRUE(s.state.PortOnline);
+    EXPECT_EQ(applied, QStringLiteral("QT830KW"));
+}
+
+// An unfinished line is dropped when its CR does not come in time; a poll that already
+// missed replies counts it, and a sixth miss closes the link.
+struct UnfinishedCase
+{
+    int before;
+    int after;
+    bool linkClosed;
+};
+
+class UnfinishedLineTest : public LinkTest, public ::testing::WithParamInterface<UnfinishedCase>
+{
+};
+
+TEST_P(UnfinishedLineTest, DropsTheLineAndCounts)
+{
+    goOnline();
+    s.state.NoReplyCount = GetParam().before;
+    QStringList seen;
+    QObject::connect(&s.link, &Link::lineReceived, [&](const QString &l) { seen << l; });
+    port->feedNow("POS 00000001");
+    const bool closed = GetParam().linkClosed;
+    EXPECT_TRUE(waitFor([&] {
+        return closed ? !s.state.PortOnline : s.state.NoReplyCount == GetParam().after;
+    }));
+    runEvents(3 * Link::kLineCompleteMs);
+    EXPECT_EQ(s.state.NoReplyCount, GetParam().after);
+    EXPECT_EQ(s.state.PortOnline, !closed);
+    EXPECT_EQ(port->isOpen(), !closed);
+    if (closed) {
+        EXPECT_EQ(s.main.lblError[0].text, QStringLiteral("408"));
+        EXPECT_EQ(s.main.lblError[1].text, QStringLiteral("There is no response."));
+        EXPECT_EQ(s.main.lblOnLine.text, QStringLiteral("Off Line"));
+        EXPECT_TRUE(s.state.ErrorLabelHeld);
+    }
+    port->feedNow("0,00000002\r"); // the rest starts a new line that no handler knows
+    EXPECT_EQ(seen, closed ? QStringList{} : QStringList{"0,00000002"});
+}
+
+INSTANTIATE_TEST_SUITE_P(NoReplyCount, UnfinishedLineTest,
+                         ::testing::Values(UnfinishedCase{0, 0, false},
+                                           UnfinishedCase{3, 4, false},
+                                           UnfinishedCase{4, 5, false},
+                                           UnfinishedCase{5, 0, true}));
+
+TEST_F(LinkTest, CharactersWaitingAtTheDeadlineStillCompleteTheLine)
+{
+    goOnline();
+    s.state.NoReplyCount = 3;
+    port->feedNow("POS 00000001,0000");
+    port->feedUnreported("0002\r");
+    ASSERT_TRUE(waitFor([&] { return s.state.NoReplyCount == 0; }));
+    EXPECT_TRUE(s.state.StepAnswered[0]);
+}
+
+TEST_F(LinkTest, LineStartedAfterACompleteOneGetsItsOwnDeadline)
+{
+    goOnline();
+    s.state.NoReplyCount = 2;
+    port->feedNow("POS 0");
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < Link::kLineCompleteMs / 2)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    port->feedNow("0000001,00000002\rSPD 0000");
+    EXPECT_EQ(s.state.NoReplyCount, 0);
+    s.state.NoReplyCount = 2;
+    // The new line's deadline ran from its own first character.
+    ASSERT_TRUE(waitFor([&] { return s.state.NoReplyCount == 3; }));
+    EXPECT_GE(t.elapsed(), Link::kLineCompleteMs / 2 + Link::kLineCompleteMs - 5);
+}
+
+struct PortEventCase
+{
+    CommEvent event;
+    const char *code;
+    const char *text;
+    bool closes;
+};
+
+class PortEventTest : public LinkTest, public ::testing::WithParamInterface<PortEventCase>
+{
+};
+
+TEST_P(PortEventTest, ShowsCodeAndClosesWhereTheEventBreaksTheLink)
+{
+    goOnline();
+    s.state.ErrorShown[0] = true; // written whatever stands on the line
+    s.link.startPolling();
+    port->raise(GetParam().event);
+    EXPECT_EQ(s.main.lblError[0].text, QString::fromLatin1(GetParam().code));
+    EXPECT_EQ(s.main.lblError[1].text, QString::fromUtf8(GetParam().text));
+    EXPECT_TRUE(s.state.ErrorLabelHeld);
+    EXPECT_EQ(s.state.PortOnline, !GetParam().closes);
+    EXPECT_EQ(s.link.isPolling(), !GetParam().closes);
+    EXPECT_EQ(s.main.lblOnLine.text,
+              GetParam().closes ? QStringLiteral("Off Line") : QStringLiteral("On Line"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, PortEventTest,
+    ::testing::Values(
+        PortEventCase{CommEvent::Break, "401", "Break signal was received.", true},
+        PortEventCase{CommEvent::Overrun, "403", "Port Overrun error", false},
+        PortEventCase{CommEvent::Parity, "405", "Parity error", false},
+        PortEventCase{CommEvent::SendBufferFull, "406", "Send buffer Full", true},
+        PortEventCase{CommEvent::ControlBlock, "407",
+                      "Device control block of Port was received.", false}));
+
+TEST_F(LinkTest, LinkLostClearsDrivingAndProgramFlags)
+{
+    goOnline();
+    s.state.Driving = {true, true};
+    s.state.ProgramRunFlag = true;
+    s.link.startPolling();
+    s.link.LinkLost();
+    EXPECT_EQ(s.state.Driving, (std::array<bool, 2>{false, false}));
+    EXPECT_FALSE(s.state.ProgramRunFlag);
+    EXPECT_FALSE(s.link.isPolling());
+    EXPECT_FALSE(port->isOpen());
+    EXPECT_EQ(s.paramOnLine.text, QStringLiteral("Off Line"));
+    EXPECT_EQ(s.prgEditOnLine.text, QStringLiteral("Off Line"));
+    EXPECT_EQ(s.io.lblOnLine.text, QStringLiteral("Off Line"));
+}
+
+TEST_F(LinkTest, WaitPollSettledWithoutOutstandingPollReturnsAtOnce)
+{
+    QElapsedTimer t;
+    t.start();
+    s.link.WaitPollSettled();
+    EXPECT_LT(t.elapsed(), Link::kSettleMs / 2);
+    EXPECT_FALSE(s.state.ReplyTimedOut);
+}
+
+TEST_F(LinkTest, WaitPollSettledEndsWhenThePollIsAnsweredOrAfterItsLimit)
+{
+    goOnline();
+    s.state.ReplyPending = true;
+    s.state.PendingStep = 6;
+    s.state.StepAnswered[6] = false;
+    port->feed("INR X0000  0000\r");
+    s.link.WaitPollSettled();
+    EXPECT_TRUE(s.state.StepAnswered[6]);
+    EXPECT_FALSE(s.state.ReplyTimedOut);
+
+    s.state.PendingStep = 8;
+    QElapsedTimer t;
+    t.start();
+    s.link.WaitPollSettled();
+    EXPECT_TRUE(s.state.ReplyTimedOut);
+    EXPECT_GE(t.elapsed(), Link::kSettleMs - 5);
+}
+
+TEST_F(LinkTest, WaitsSleepInTheEventLoop)
+{
+    int ticks = 0;
+    QTimer other;
+    QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
+    other.start(5);
+    QElapsedTimer t;
+    t.start();
+    s.link.WaitMs(60);
+    EXPECT_GE(t.elapsed(), 58);
+    EXPECT_GE(ticks, 3); // other handlers ran meanwhile
+    t.restart();
+    s.link.ShortWait();
+    EXPECT_GE(t.elapsed(), Link::kShortWaitMs - 2);
+}
+
+// Register commands: acknowledged, acknowledged on a later try, never, or cancelled.
+TEST_F(LinkTest, ExchangeRegisterAcceptsTheExpectedNames)
+{
+    goOnline();
+    port->responder = [](const QByteArray &line) -> QByteArray {
+        return line.startsWith("IXS") ? "IHS X5\r" : QByteArray();
+    };
+    EXPECT_EQ(s.link.ExchangeRegister(QStringLiteral("IXS X5,C5000010"),
+                                      {QStringLiteral("IXS"), QStringLiteral("IHS")}),
+              RegisterExchange::Accepted);
+    EXPECT_EQ(port->writes.size(), 1);
+}
+
+TEST_F(LinkTest, ExchangeRegisterTriesThreeTimes)
+{
+    goOnline();
+    int calls = 0;
+    port->responder = [&](const QByteArray &) -> QByteArray {
+        return ++calls == 3 ? "IXR X0,00000001\r" : "IHS X0\r";
+    };
+    EXPECT_EQ(s.link.ExchangeRegister(QStringLiteral("IXR X0"), {QStringLiteral("IXR")}),
+              RegisterExchange::Accepted);
+    EXPECT_EQ(port->writes.size(), 3);
+    EXPECT_EQ(s.state.RegisterReply, QStringLiteral("IXR X0,00000001"));
+
+    port->writes.clear();
+    port->responder = nullptr;
+    EXPECT_EQ(s.link.ExchangeRegister(QStringLiteral("IXR X1"), {QStringLiteral("IXR")}),
+              RegisterExchange::NoReply);
+    EXPECT_EQ(port->writes.size(), 3);
+    EXPECT_TRUE(s.state.Timer2Fired);
+}
+
+TEST_F(LinkTest, ExchangeRegisterEndsAtOnceOnCancel)
+{
+    goOnline();
+    QTimer::singleShot(20, [&] { s.state.TransferCancel = true; });
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(s.link.ExchangeRegister(QStringLiteral("IXR X1"), {QStringLiteral("IXR")}),
+              RegisterExchange::Cancelled);
+    EXPECT_LT(t.elapsed(), Link::kRegisterTryMs);
+    EXPECT_EQ(port->writes.size(), 1);
+}
+
+TEST_F(LinkTest, CommandBracketStopsPollingAndRestartsOnlyWhenOnLine)
+{
+    goOnline();
+    s.state.CommandWait = 25;
+    s.link.startPolling();
+    {
+        CommandBracket b(s.link);
+        EXPECT_FALSE(s.link.isPolling());
+        QElapsedTimer t;
+        t.start();
+        b.send(QStringLiteral("STO X"));
+        EXPECT_GE(t.elapsed(), 23);
+    }
+    EXPECT_TRUE(s.link.isPolling());
+    EXPECT_EQ(port->writtenLines().last(), QStringLiteral("STO X"));
+
+    s.main.lblOnLine.text = QStringLiteral("Off Line");
+    {
+        CommandBracket b(s.link);
+        b.sendOnly(QStringLiteral("RST"));
+    }
+    EXPECT_FALSE(s.link.isPolling());
+}
+
+TEST_F(LinkTest, FlushPortThrowsAwayWhatIsWaiting)
+{
+    goOnline();
+    port->feed("POS 00000001,00000002\r");
+    port->feedNow("VER");
+    s.link.FlushPort();
+    EXPECT_TRUE(s.state.ModelName == QStringLiteral("QT850KW"));
+    port->feedNow(" KLX 1\r");
+    EXPECT_FALSE(s.state.VersionReceived);
+}
+
+} // namespace
