@@ -6,8 +6,7 @@ namespace klx {
 
 Session::Session(Prompter &prompter_, Settings &settings_)
     : prompter(prompter_), settings(settings_), link(*this)
-{
-}
+{}
 
 bool Session::isTwoAxis() const
 {

@@ -5,13 +5,11 @@ namespace klx {
 Settings::Settings()
     : store_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                          QStringLiteral("klx"), kApplicationKey))
-{
-}
+{}
 
 Settings::Settings(const QString &iniFile)
     : store_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
-{
-}
+{}
 
 QString Settings::path(const QString &section, const QString &key)
 {

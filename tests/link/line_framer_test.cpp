@@ -18,8 +18,7 @@ const QByteArray k49(49, 'A');
 const QByteArray k50(50, 'B');
 
 class FramingTest : public ::testing::TestWithParam<FramingCase>
-{
-};
+{};
 
 TEST_P(FramingTest, CutsLines)
 {
@@ -35,10 +34,12 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, FramingTest,
     ::testing::Values(
         FramingCase{"CrLf", {"POS 00000001,00000002\r\n"}, {"POS 00000001,00000002"}, false},
-        FramingCase{"CrInLaterChunk", {"POS 0000", "0001,00000002", "\r"},
-                    {"POS 00000001,00000002"}, false},
-        FramingCase{"LfAnywhereDropped", {"\nIN\nR X0800\n", "  0000\r"}, {"INR X0800  0000"},
+        FramingCase{"CrInLaterChunk",
+                    {"POS 0000", "0001,00000002", "\r"},
+                    {"POS 00000001,00000002"},
                     false},
+        FramingCase{
+            "LfAnywhereDropped", {"\nIN\nR X0800\n", "  0000\r"}, {"INR X0800  0000"}, false},
         FramingCase{"TwoLinesOneChunk", {"IXS\rIHS\r"}, {"IXS", "IHS"}, false},
         FramingCase{"EmptyLine", {"\r", "\n\r"}, {"", ""}, false},
         FramingCase{"FortyNineCharacters", {k49 + "\r"}, {QString::fromLatin1(k49)}, false},

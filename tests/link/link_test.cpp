@@ -11,8 +11,7 @@ using namespace klx;
 namespace {
 
 class LinkTest : public ::testing::Test, public LinkFixture
-{
-};
+{};
 
 TEST_F(LinkTest, SendCommandOffLineSendsNothing)
 {
@@ -79,8 +78,7 @@ struct UnfinishedCase
 };
 
 class UnfinishedLineTest : public LinkTest, public ::testing::WithParamInterface<UnfinishedCase>
-{
-};
+{};
 
 TEST_P(UnfinishedLineTest, DropsTheLineAndCounts)
 {
@@ -90,9 +88,8 @@ TEST_P(UnfinishedLineTest, DropsTheLineAndCounts)
     QObject::connect(&s.link, &Link::lineReceived, [&](const QString &l) { seen << l; });
     port->feedNow("POS 00000001");
     const bool closed = GetParam().linkClosed;
-    EXPECT_TRUE(waitFor([&] {
-        return closed ? !s.state.PortOnline : s.state.NoReplyCount == GetParam().after;
-    }));
+    EXPECT_TRUE(waitFor(
+        [&] { return closed ? !s.state.PortOnline : s.state.NoReplyCount == GetParam().after; }));
     runEvents(3 * Link::kLineCompleteMs);
     EXPECT_EQ(s.state.NoReplyCount, GetParam().after);
     EXPECT_EQ(s.state.PortOnline, !closed);
@@ -108,8 +105,7 @@ TEST_P(UnfinishedLineTest, DropsTheLineAndCounts)
 }
 
 INSTANTIATE_TEST_SUITE_P(NoReplyCount, UnfinishedLineTest,
-                         ::testing::Values(UnfinishedCase{0, 0, false},
-                                           UnfinishedCase{3, 4, false},
+                         ::testing::Values(UnfinishedCase{0, 0, false}, UnfinishedCase{3, 4, false},
                                            UnfinishedCase{4, 5, false},
                                            UnfinishedCase{5, 0, true}));
 
@@ -149,8 +145,7 @@ struct PortEventCase
 };
 
 class PortEventTest : public LinkTest, public ::testing::WithParamInterface<PortEventCase>
-{
-};
+{};
 
 TEST_P(PortEventTest, ShowsCodeAndClosesWhereTheEventBreaksTheLink)
 {
@@ -169,13 +164,12 @@ TEST_P(PortEventTest, ShowsCodeAndClosesWhereTheEventBreaksTheLink)
 
 INSTANTIATE_TEST_SUITE_P(
     Events, PortEventTest,
-    ::testing::Values(
-        PortEventCase{CommEvent::Break, "401", "Break signal was received.", true},
-        PortEventCase{CommEvent::Overrun, "403", "Port Overrun error", false},
-        PortEventCase{CommEvent::Parity, "405", "Parity error", false},
-        PortEventCase{CommEvent::SendBufferFull, "406", "Send buffer Full", true},
-        PortEventCase{CommEvent::ControlBlock, "407",
-                      "Device control block of Port was received.", false}));
+    ::testing::Values(PortEventCase{CommEvent::Break, "401", "Break signal was received.", true},
+                      PortEventCase{CommEvent::Overrun, "403", "Port Overrun error", false},
+                      PortEventCase{CommEvent::Parity, "405", "Parity error", false},
+                      PortEventCase{CommEvent::SendBufferFull, "406", "Send buffer Full", true},
+                      PortEventCase{CommEvent::ControlBlock, "407",
+                                    "Device control block of Port was received.", false}));
 
 TEST_F(LinkTest, LinkLostClearsDrivingAndProgramFlags)
 {

@@ -24,9 +24,9 @@ public:
     std::function<QByteArray(const QByteArray &line)> responder;
     bool drainSucceeds = true;
 
-    QStringList opens;           // "device|settings" of every successful open
-    QList<QByteArray> writes;    // every write as given
-    QStringList probes;          // devices probed
+    QStringList opens;        // "device|settings" of every successful open
+    QList<QByteArray> writes; // every write as given
+    QStringList probes;       // devices probed
     int closes = 0;
     int drains = 0;
     int discardsIn = 0;

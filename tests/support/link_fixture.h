@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "fake_port.h"
+#include "qt_print.h"
 #include "scripted_prompter.h"
 
 #include <QTemporaryDir>
