@@ -157,11 +157,11 @@ bool AxisUnit::checkLimits(qint64 from)
 
 bool AxisUnit::checkHardLimit(qint64 from, AxisInput limit, AxisError error)
 {
-    const qint64 to = motion.machinePosition();
-    const bool towards = (limit == AxisInput::LimitPlus) == (to > from);
-    if (to == from || !towards || !inputActive(limit))
+    const int towards = limit == AxisInput::LimitPlus ? 1 : -1;
+    if (motion.direction() != towards || !inputActive(limit))
         return true;
     if (force[int(limit)] == InputForce::Auto) {
+        const qint64 to = motion.machinePosition();
         if (const auto edge = sensors::firstActive(layout, limit, from, to))
             motion.placeAt(*edge);
     }

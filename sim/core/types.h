@@ -104,7 +104,7 @@ enum class ProgramState
 // clears do not move). The counter reads machine position minus the offset set by clears.
 struct MachineLayout
 {
-    qint64 startPosition = 25000; // machine position at power-on (counter 0)
+    qint64 startPosition = 25500; // machine position at power-on (counter 0)
     qint64 home = 0;              // centre of the home sensor
     qint64 nearHomeHalfWidth = 5000;
     qint64 homeHalfWidth = 200;
