@@ -31,6 +31,14 @@ enum class Answer
     No
 };
 
+// The program error window's buttons; Closed is its frame's close button.
+enum class PrgErrorChoice
+{
+    Continue,
+    DownloadCancel,
+    Closed
+};
+
 struct MessageBox
 {
     QString text;
@@ -64,6 +72,9 @@ public:
     virtual int selectModel() = 0;
     // Three-way choice at shut-down: 0 Download, 1 File, 2 Cancel, -1 closed without a button.
     virtual int chooseSaveTarget(const QString &message) = 0;
+    // Program error window (modal), showing the program error log; "Download Cancel" is
+    // offered only when `offerCancel` is set.
+    virtual PrgErrorChoice showProgramError(const QString &messageText, bool offerCancel) = 0;
 };
 
 // Shorthands for the common boxes.

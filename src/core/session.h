@@ -7,7 +7,9 @@
 #include "operation/io_record.h"
 #include "operation/main_record.h"
 #include "parameter/param_set.h"
+#include "program/program_table.h"
 #include "protocol/machine_state.h"
+#include "transfer/prog_bar_record.h"
 
 #include <QString>
 
@@ -33,6 +35,13 @@ struct Hooks
     std::function<void(bool shown)> connectMessage;
     // LoadSettings read JoyStickSetting: set the joystick window's lists from it.
     std::function<void(const QString &joyStickSetting)> joystickSettingLoaded;
+    // EnableWindows: the main, program edit, parameter, input/output and joystick windows
+    // take input (true) or not (false); around transfers.
+    std::function<void(bool enabled)> enableWindows;
+    // The active window's name ("frmMain", "frmPrgEdit", ...) before a transfer, and
+    // RestoreFocus with it afterwards.
+    std::function<QString()> activeWindow;
+    std::function<void(const QString &window)> restoreFocus;
 };
 
 // The one object of a run: the machine state, the parameter set, the window records, the
@@ -49,6 +58,9 @@ public:
     ParamSet params;
     MainRecord main;
     IoRecord io;
+    ProgramTable program;
+    QString mMessageText; // program error log
+    ProgBarRecord progBar;
     // lblOnLine of the program edit and parameter windows, until those windows have records.
     Control prgEditOnLine{QStringLiteral("Off Line")};
     Control paramOnLine{QStringLiteral("Off Line")};

@@ -74,9 +74,7 @@ struct MachineState
     std::array<bool, 16> Cn3InputShown{};
 
     // Data state shared with the editors, transfers and data files. ParaChanged and
-    // ScaleChanged live in the ParamSet.
-    std::array<bool, 2> PrgChanged{};
-    bool PrgLoading = false;
+    // ScaleChanged live in the ParamSet, PrgChanged and PrgLoading in the ProgramTable.
     bool TransferCancel = false;
     bool TransferActive = false;
     QString RegisterReply; // the last IXS/IHS/IXR/IHR line, stored by the reply router

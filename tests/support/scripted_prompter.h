@@ -16,11 +16,15 @@ public:
     std::deque<QString> files;       // for chooseFile(); empty queue -> cancelled
     std::deque<int> modelChoices;    // for selectModel(); empty queue -> 0
     std::deque<int> saveTargets;     // for chooseSaveTarget(); empty queue -> -1
+    // for showProgramError(); empty queue -> Continue
+    std::deque<klx::PrgErrorChoice> prgErrorChoices;
 
     QList<klx::MessageBox> shown;
     QList<klx::FileDialogRequest> fileRequests;
     int modelSelections = 0;
     QStringList saveTargetMessages;
+    QStringList prgErrorTexts;       // the log each program error window showed
+    QList<bool> prgErrorCancelShown; // whether it offered "Download Cancel"
 
     klx::Answer message(const klx::MessageBox &box) override
     {
@@ -59,6 +63,17 @@ public:
     {
         saveTargetMessages.append(message);
         return take(saveTargets, -1);
+    }
+
+    klx::PrgErrorChoice showProgramError(const QString &messageText, bool offerCancel) override
+    {
+        prgErrorTexts.append(messageText);
+        prgErrorCancelShown.append(offerCancel);
+        if (prgErrorChoices.empty())
+            return klx::PrgErrorChoice::Continue;
+        const klx::PrgErrorChoice c = prgErrorChoices.front();
+        prgErrorChoices.pop_front();
+        return c;
     }
 
     QStringList shownTexts() const

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/axis.h"
+
+#include <QString>
+
+namespace klx {
+
+class Session;
+
+// Downloads "All" (parameters, then programs), "Para" or "Prg" of axis "All", "X" or "Y".
+// The programs are checked first; on errors the program error window lets the operator
+// continue or cancel. True when every requested part was written. ParaChanged and
+// PrgChanged are not touched.
+bool DownloadData(Session &s, const QString &what, const QString &axis);
+// The 21 parameter registers of the axis, in register order (no "SET").
+bool DownloadParams(Session &s, Axis axis);
+// The 64 program registers of the axis.
+bool DownloadProgram(Session &s, Axis axis);
+
+} // namespace klx

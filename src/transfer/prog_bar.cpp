@@ -1,0 +1,38 @@
+#include "transfer/prog_bar.h"
+
+#include "core/session.h"
+#include "core/strings.h"
+
+namespace klx {
+
+void ProgBarShow(Session &s, int messageId, int maximum)
+{
+    ProgBarRecord &r = s.progBar;
+    r.lblMsg.text = Str(messageId);
+    r.maximum = maximum;
+    r.value = 0;
+    r.frmProgBar.visible = true;
+    s.views.touch();
+}
+
+void ProgBarStep(Session &s)
+{
+    ProgBarRecord &r = s.progBar;
+    if (r.value < r.maximum)
+        ++r.value;
+    s.views.touch();
+}
+
+void ProgBarClose(Session &s)
+{
+    s.progBar.frmProgBar.visible = false;
+    s.views.touch();
+}
+
+void ProgBarCancel(Session &s)
+{
+    s.state.TransferCancel = true;
+    ProgBarClose(s);
+}
+
+} // namespace klx

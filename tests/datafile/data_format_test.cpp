@@ -1,0 +1,269 @@
+#include "datafile/data_format.h"
+#include "datafile/data_reader.h"
+
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+using namespace klx;
+
+namespace {
+
+const QStringList kExample = {
+    "# QT850KW-V1.00 Data File   05-Mar-24  14:05",
+    "#",
+    "# Contorl Parameter",
+    "",
+    "# X axis",
+    "# MODE",
+    "0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 1/ 0/ 0",
+    "# HOME SEARCH",
+    "0/ 0/ 0/ 0/ 1/ 0/ 1/ 0/ 0/ 0/ 0/ 1/ 0/ 0/ 0/ 0",
+    "# PARAMETER",
+    "10/ 400/ 400/ 50/ 10/ 100/ 1000/ 8000/ 10/ 100/ 1000/ 20/ 1000/ 100/ 8388607/ -8388608/ "
+    "100/ 1000/ 1000",
+    "",
+    "# Y axis",
+    "# MODE",
+    "1/ 0/ 1/ 0/ 0/ 0/ 0/ 1/ 0/ 0/ 0",
+    "# HOME SEARCH",
+    "1/ 1/ 0/ 1/ 0/ 1/ 0/ 0/ 0/ 0/ 0/ 1/ 0/ 1/ 0/ 3",
+    "# PARAMETER",
+    "20/ 500/ 500/ 100/ 50/ 200/ 2000/ 5000/ 10/ 100/ 1000/ 30/ 800/ 12.5/ 4000/ -4000/ 100/ "
+    "2000/ 1000",
+    "",
+    "# PROGRAM",
+    "00/ X/ ABS/ 1000/ 1/ 0/ 0/ 0/  Y/INC/ -250.5/ 2/ 1/ 0",
+    "01/ X/ HOM/ / / / 1/ 1/  Y/HOM/ / / / 0",
+    "02/ X/ END/ / / / / /  Y/END/ / / / ",
+};
+
+const QDateTime kWhen(QDate(2024, 3, 5), QTime(14, 5, 41));
+
+void setRegister(ProgramTable &t, int reg, Axis axis, const QStringList &cells)
+{
+    for (int i = 0; i < cells.size(); ++i)
+        t.setCell(reg + 1, ProgramTable::commandColumn(axis) + i, cells.at(i));
+}
+
+// The example's values, set the way the windows would hold them.
+void exampleState(ParamSet &p, ProgramTable &t)
+{
+    const int yModes[kModeItems] = {1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0};
+    const int yHome[kHomeItems] = {1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 3, 1, 1, 0};
+    const double yRows[kParamRows] = {20,   500, 500, 30,  800,  12.5, 4000, -4000, 100, 2000,
+                                      1000, 100, 50,  200, 2000, 5000, 10,   100,   1000};
+    for (int i = 0; i < kModeItems; ++i)
+        p.ModeItem[AxisY][i] = yModes[i];
+    for (int i = 0; i < kHomeItems; ++i)
+        p.HomeItem[AxisY][i] = yHome[i];
+    // Rows in file order 0..18; yRows lists 0..2, 11, 12, 13..15, 16..18, 3..10 for brevity.
+    const int order[kParamRows] = {0,  1, 2, 11, 12, 13, 14, 15, 16, 17,
+                                   18, 3, 4, 5,  6,  7,  8,  9,  10};
+    for (int i = 0; i < kParamRows; ++i)
+        p.ParamTable[order[i]][AxisY] = yRows[i];
+    setRegister(t, 0, AxisX, {"ABS", "1,000", "1", "0", "0", "0"});
+    setRegister(t, 0, AxisY, {"INC", "-250.5", "2", "1", "0"});
+    setRegister(t, 1, AxisX, {"HOM", "", "", "", "1", "1"});
+    setRegister(t, 1, AxisY, {"HOM", "", "", "", "0"});
+    setRegister(t, 2, AxisX, {"END"});
+    setRegister(t, 2, AxisY, {"END"});
+}
+
+QByteArray joined(const QStringList &lines, const char *eol)
+{
+    return (lines.join(QString::fromLatin1(eol)) + QString::fromLatin1(eol)).toLatin1();
+}
+
+} // namespace
+
+TEST(DataFormat, PlainNumbers)
+{
+    const std::pair<double, QString> cases[] = {
+        {0, "0"},
+        {12.5, "12.5"},
+        {1000, "1000"},
+        {-8388608, "-8388608"},
+        {-250.5, "-250.5"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.333333333333333"},
+        {1e20, "100000000000000000000"},
+        {0.00001, "0.00001"},
+        {-0.0, "0"},
+        {33.3, "33.3"},
+    };
+    for (const auto &[v, text] : cases)
+        EXPECT_EQ(plainNumber(v), text) << v;
+}
+
+TEST(DataFormat, WritesTheExampleLineForLine)
+{
+    ParamSet params;
+    ProgramTable table;
+    exampleState(params, table);
+    EXPECT_EQ(dataFileLines(params, table, "QT850KW", "V1.00", kWhen), kExample);
+}
+
+TEST(DataFormat, ReadingTheExampleAndWritingItAgainGivesTheSameLines)
+{
+    for (const char *eol : {"\r\n", "\n"}) {
+        ParamSet params;
+        ProgramTable table;
+        DataLines file = DataLines::fromBytes(joined(kExample, eol));
+        ASSERT_EQ(checkDataHeader(file.next(), "QT850KW"), DataHeader::Ok);
+        int programBlocks = 0;
+        ReadDataBlocks(file, params, table, true, [&] { ++programBlocks; });
+        EXPECT_EQ(programBlocks, 1);
+        EXPECT_EQ(dataFileLines(params, table, "QT850KW", "V1.00", kWhen), kExample)
+            << "line ends " << (eol[0] == '\r' ? "CRLF" : "LF");
+        EXPECT_EQ(table.cell(1, 2), "1,000");
+        EXPECT_EQ(table.cell(1, 8), "-250.5");
+        EXPECT_EQ(params.ParamTable[13][AxisY], 12.5);
+        EXPECT_EQ(params.HomeItem[AxisY][12], 3);
+        EXPECT_EQ(params.HomeItem[AxisY][13], 1);
+    }
+}
+
+TEST(DataFormat, ProgramLinesByModel)
+{
+    ProgramTable two;
+    setRegister(two, 5, AxisX, {"NOP"});
+    setRegister(two, 6, AxisY, {"TIM", "1,000"});
+    setRegister(two, 7, AxisX, {"IJP", "3-5"});
+    setRegister(two, 8, AxisX, {" ", "  "});
+    EXPECT_EQ(programLine(two, 4), std::nullopt);
+    EXPECT_EQ(programLine(two, 5), "05/ X/ NOP/ / / / / /  Y// / / / ");
+    EXPECT_EQ(programLine(two, 6), "06/ X/ / / / / / /  Y/TIM/ 1000/ / / ");
+    EXPECT_EQ(programLine(two, 7), "07/ X/ IJP/ 3-5/ / / / /  Y// / / / ");
+    EXPECT_EQ(programLine(two, 8), std::nullopt) << "blank cells are empty";
+
+    ProgramTable one;
+    one.setUp(false);
+    setRegister(one, 63, AxisX, {"ABS", "12.50", "4", "3", "1"});
+    EXPECT_EQ(programLine(one, 63), "63/ X/ ABS/ 12.5/ 4/ 3/ 1");
+}
+
+TEST(DataFormat, SplittingFields)
+{
+    EXPECT_EQ(SplitFields("a/ b /c"), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(SplitFields("a/ b/ "), QStringList({"a", "b", ""}));
+    EXPECT_EQ(SplitFields("a/ b/"), QStringList({"a", "b"}));
+    EXPECT_EQ(SplitFields(""), QStringList({""}));
+    QStringList many;
+    for (int i = 0; i < 25; ++i)
+        many.append(QString::number(i));
+    EXPECT_EQ(SplitFields(many.join("/")).size(), 19);
+    EXPECT_EQ(SplitFields(many.join("/")).last(), "18");
+
+    const auto numbers = SplitNumbers(" 1/ x/ -3/ 2.5/ ");
+    ASSERT_EQ(numbers.size(), 5);
+    EXPECT_EQ(numbers[0], 1);
+    EXPECT_EQ(numbers[1], std::nullopt);
+    EXPECT_EQ(numbers[2], -3);
+    EXPECT_EQ(numbers[3], 2);
+    EXPECT_EQ(numbers[4], std::nullopt);
+}
+
+TEST(DataFormat, HeaderChecks)
+{
+    EXPECT_EQ(checkDataHeader("# QT850KW-V1.00 Data File", "QT850KW"), DataHeader::Ok);
+    EXPECT_EQ(checkDataHeader("# QT830K-V1.00 Data File", "QT830KW"), DataHeader::Ok);
+    EXPECT_EQ(checkDataHeader("# QT830K-V1.00 Data File", "QT850KW"), DataHeader::OtherModel);
+    EXPECT_EQ(checkDataHeader("#", "QT850KW"), DataHeader::NotADataFile);
+    EXPECT_EQ(checkDataHeader("", "QT850KW"), DataHeader::NotADataFile);
+}
+
+TEST(DataFormat, AxisBlockReadingKeepsWhatTheFileDoesNotSay)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList lines; // after "# X axis"
+        bool more;
+        std::function<void(const ParamSet &)> check;
+    };
+    const Case cases[] = {
+        {"mode 2 of a two-entry list, negative position, not a number",
+         {"# MODE", "2/ -1/ x/ 1", "# HOME SEARCH",
+          "0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 7", "# PARAMETER", "abc/ 2.5/ 3.5", "next"},
+         true,
+         [](const ParamSet &p) {
+             EXPECT_EQ(p.ModeItem[0][0], 0);
+             EXPECT_EQ(p.ModeItem[0][1], 0);
+             EXPECT_EQ(p.ModeItem[0][2], 0);
+             EXPECT_EQ(p.ModeItem[0][3], 1);
+             EXPECT_EQ(p.ModeItem[0][8], 1) << "missing fields keep their value";
+             EXPECT_EQ(p.HomeItem[0][12], 7) << "DCC Width 7 selects 20000";
+             EXPECT_EQ(p.HomeItem[0][8], 0);
+             EXPECT_EQ(p.ParamTable[0][0], 10) << "a field that is no number";
+             EXPECT_EQ(p.ParamTable[1][0], 2) << "whole rows round half to even";
+             EXPECT_EQ(p.ParamTable[2][0], 4);
+         }},
+        {"no mode section",
+         {"# HOME SEARCH", "1/ 1/ 1", "# PARAMETER", "5", "next"},
+         true,
+         [](const ParamSet &p) {
+             EXPECT_EQ(p.ModeItem[0][8], 1);
+             EXPECT_EQ(p.HomeItem[0][15], 1);
+             EXPECT_EQ(p.ParamTable[0][0], 5);
+         }},
+        {"ends after the mode values",
+         {"# MODE", "1"},
+         false,
+         [](const ParamSet &p) { EXPECT_EQ(p.ModeItem[0][0], 1); }},
+        {"ends right after the parameter values",
+         {"# MODE", "1", "# HOME SEARCH", "1", "# PARAMETER", "7"},
+         false,
+         [](const ParamSet &p) { EXPECT_EQ(p.ParamTable[0][0], 7); }},
+        {"nothing follows", {}, false, [](const ParamSet &) {}},
+    };
+    for (const Case &c : cases) {
+        ParamSet p;
+        DataLines file(c.lines);
+        EXPECT_EQ(ReadParamBlock(file, p, AxisX), c.more) << c.name;
+        c.check(p);
+    }
+}
+
+TEST(DataFormat, ProgramBlockReading)
+{
+    ParamSet params;
+    params.ParamTable[17][AxisX] = 10000; // ratio 10: one decimal on X
+    params.ParamTable[18][AxisX] = 1000;
+    ProgramTable table;
+    setRegister(table, 40, AxisX, {"END"});
+    DataLines file({"03/ X/ ABS/ 12.25/ 2/ 0/ 0/ 0/  Y/TIM/ 1000/ / / ",
+                    "04/ X/ INC/ abc/ 1/ 0/ 0/ 0", "x/ X/ END", "64/ X/ END", "05/ Z/ END"});
+    FillProgramBlock(file, table, params);
+    EXPECT_EQ(table.cell(41, 1), "") << "the table is emptied first";
+    EXPECT_EQ(table.cell(4, 2), "12.3");
+    EXPECT_EQ(table.cell(4, 3), "2");
+    EXPECT_EQ(table.cell(4, 8), "1,000");
+    EXPECT_EQ(table.cell(5, 2), "abc") << "a position that is no number stays for the check";
+    EXPECT_EQ(table.cell(6, 1), "");
+
+    ProgramTable one;
+    one.setUp(false);
+    DataLines again({"03/ X/ ABS/ 1/ 2/ 0/ 0/ 1/  Y/TIM/ 1000/ / / "});
+    FillProgramBlock(again, one, params);
+    EXPECT_EQ(one.cell(4, 1), "ABS");
+    EXPECT_EQ(one.cell(4, 5), "0");
+    EXPECT_EQ(one.cell(4, 6), "") << "no Both, no Y on the one-axis model";
+}
+
+TEST(DataFormat, OneAxisModelSkipsTheYBlock)
+{
+    ParamSet params;
+    ProgramTable table;
+    table.setUp(false);
+    DataLines file = DataLines::fromBytes(joined(kExample, "\r\n"));
+    file.next();
+    ReadDataBlocks(file, params, table, false, {});
+    EXPECT_EQ(params.ParamTable[0][AxisY], 10) << "Y keeps its values";
+    EXPECT_EQ(params.ModeItem[AxisY][0], 0);
+    EXPECT_EQ(table.cell(1, 1), "ABS");
+
+    const QStringList written = dataFileLines(params, table, "QT830K", "V2.00", kWhen);
+    EXPECT_EQ(written.at(12), "# Y axis") << "the Y block is still written";
+    EXPECT_EQ(written.at(21), "00/ X/ ABS/ 1000/ 1/ 0/ 0");
+}

@@ -1,0 +1,210 @@
+#include "parameter/param_registers.h"
+#include "parameter/read_param_registers.h"
+#include "parameter/set_parameter.h"
+#include "program/read_axis_program.h"
+#include "program/write_register.h"
+#include "support/link_fixture.h"
+#include "support/qt_print.h"
+#include "support/wait_for.h"
+#include "transfer/register_fake.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+using namespace klx;
+
+namespace {
+
+const QString kDownloadNoResponse =
+    QStringLiteral("Download was unsuccessful because of no response. Please Put Download again.");
+const QString kUploadNoResponse =
+    QStringLiteral("Upload was unsuccessful because of no response. Please Put Upload again.");
+const QString kResponseError = QStringLiteral("Communication response error. Please upload.");
+
+class RegisterWriteTest : public ::testing::Test, public LinkFixture
+{
+protected:
+    RegisterFake ctl{*port};
+
+    void SetUp() override { goOnline(); }
+
+    void putAbs1000(int reg)
+    {
+        s.program.setRegisterFields(AxisX, reg, {{"ABS", "1000", "1", "0", "0", "0"}});
+    }
+};
+
+TEST_F(RegisterWriteTest, WriteRegisterSendsTheWordAndTakesTheAcknowledgement)
+{
+    putAbs1000(10);
+    EXPECT_TRUE(WriteRegister(s, AxisX, 10));
+    EXPECT_EQ(ctl.commands, QStringList{"IXS XA,010003E8"});
+    EXPECT_EQ(ctl.regs[0][10], 0x010003E8u);
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+TEST_F(RegisterWriteTest, WriteRegisterTriesThreeTimes)
+{
+    struct Case
+    {
+        const char *name;
+        int dropped;
+        bool ok;
+        int sends;
+    };
+    const Case cases[] = {
+        {"third try answered", 2, true, 3},
+        {"never answered", 3, false, 3},
+    };
+    for (const Case &c : cases) {
+        ctl.commands.clear();
+        prompter.shown.clear();
+        ctl.dropReplies = c.dropped;
+        EXPECT_EQ(WriteRegister(s, AxisY, 63), c.ok) << c.name;
+        EXPECT_EQ(ctl.commands, QStringList(c.sends, "IXS Y3F,FFFFFFFF")) << c.name;
+        if (c.ok) {
+            EXPECT_TRUE(prompter.shown.isEmpty()) << c.name;
+        } else {
+            ASSERT_EQ(prompter.shown.size(), 1) << c.name;
+            EXPECT_EQ(prompter.shown[0].text, kDownloadNoResponse);
+            EXPECT_EQ(prompter.shown[0].icon, Icon::Exclamation);
+        }
+        ctl.dropReplies = 0;
+    }
+}
+
+TEST_F(RegisterWriteTest, AcknowledgementDuringTheSecondAttemptEndsTheWrite)
+{
+    ctl.delayMs = 150; // after the first 100 ms, inside the second attempt
+    EXPECT_TRUE(WriteRegister(s, AxisX, 0));
+    EXPECT_EQ(ctl.commands.size(), 2);
+    EXPECT_TRUE(prompter.shown.isEmpty());
+
+    runEvents(200); // the late answer to the second send
+    ctl.commands.clear();
+    EXPECT_TRUE(WriteParamRegister(s, AxisX, 230));
+    EXPECT_EQ(ctl.commands, QStringList({"IHS XE6,000A", "IHS XE6,000A"}));
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+TEST_F(RegisterWriteTest, CancelEndsTheWaitAtOnceWithoutMessage)
+{
+    ctl.silent = true;
+    QTimer::singleShot(30, [&] { s.state.TransferCancel = true; });
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(WriteRegister(s, AxisX, 0));
+    EXPECT_LT(t.elapsed(), 95) << "the cancel acts within the first 100 ms try";
+    EXPECT_EQ(ctl.commands.size(), 1);
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+TEST_F(RegisterWriteTest, SetParameterWritesAndCommits)
+{
+    s.state.TransferCancel = true; // left over from a cancelled transfer
+    EXPECT_TRUE(SetParameter(s, AxisX, 230));
+    EXPECT_EQ(ctl.commands.mid(0, 2), QStringList({"IHS XE6,000A", "SET X"}));
+    EXPECT_TRUE(s.link.isPolling()) << "polling restarts on line";
+
+    ctl.commands.clear();
+    s.params.ParamTable[18][AxisY] = 1000;
+    s.link.stopPolling();
+    s.main.lblOnLine.text = QStringLiteral("Off Line");
+    EXPECT_TRUE(SetParameter(s, AxisY, 254));
+    EXPECT_EQ(ctl.commands, QStringList({"IHS YFE,03E8", "SET Y"}));
+    EXPECT_FALSE(s.link.isPolling()) << "polling stays off when the label is not On Line";
+}
+
+TEST_F(RegisterWriteTest, FailedSetParameterShowsOneMessageAndCommitsNothing)
+{
+    ctl.silent = true;
+    s.main.lblOnLine.text = QStringLiteral("Off Line");
+    EXPECT_FALSE(SetParameter(s, AxisX, 241));
+    EXPECT_EQ(ctl.commands, QStringList(3, "IHS XF1,010A"));
+    EXPECT_EQ(prompter.shownTexts(), QStringList{kResponseError});
+    EXPECT_EQ(prompter.shown[0].icon, Icon::Exclamation);
+}
+
+TEST_F(RegisterWriteTest, PositionOutOfRangeIsReportedAndNotWritten)
+{
+    s.params.ParamTable[14][AxisX] = 8388607;
+    s.params.ParamTable[17][AxisX] = 2000;
+    s.main.lblOnLine.text = QStringLiteral("Off Line");
+    EXPECT_FALSE(SetParameter(s, AxisX, 244));
+    EXPECT_TRUE(ctl.commands.isEmpty());
+    EXPECT_EQ(prompter.shownTexts(), QStringList{"Soft Ware Limit + : Maximum Error"});
+}
+
+TEST_F(RegisterWriteTest, ReadParamRegistersFetchesTheAxisBlock)
+{
+    ctl.regs[1][0x72] = 0x00002000;
+    ctl.regs[1][0x7F] = 0x000003E8;
+    ParamRegisterTexts table;
+    EXPECT_TRUE(ReadParamRegisters(s, AxisY, table));
+    QStringList expected;
+    for (int r = 0x72; r <= 0x7F; ++r)
+        expected.append(QStringLiteral("IXR Y%1").arg(r, 0, 16).toUpper());
+    EXPECT_EQ(ctl.commands, expected);
+    EXPECT_EQ(table[0], "00002000");
+    EXPECT_EQ(table[13], "000003E8");
+    EXPECT_EQ(s.progBar.value, 0) << "the bar stays within its maximum (none shown here)";
+}
+
+TEST_F(RegisterWriteTest, SilentReadsFailWithTheUploadMessage)
+{
+    ctl.silent = true;
+    ParamRegisterTexts table;
+    EXPECT_FALSE(ReadParamRegisters(s, AxisX, table));
+    EXPECT_EQ(ctl.commands, QStringList(3, "IXR X72"));
+    AxisProgram program;
+    EXPECT_FALSE(ReadAxisProgram(s, AxisX, program));
+    EXPECT_EQ(prompter.shownTexts(), QStringList({kUploadNoResponse, kUploadNoResponse}));
+}
+
+TEST_F(RegisterWriteTest, ReadAxisProgramDecodesEveryRegister)
+{
+    ctl.regs[0][0] = 0x010003E8;
+    ctl.regs[0][63] = 0xDF000000;
+    AxisProgram program;
+    EXPECT_TRUE(ReadAxisProgram(s, AxisX, program));
+    EXPECT_EQ(ctl.commands.size(), 64);
+    EXPECT_EQ(ctl.commands.last(), "IXR X3F");
+    EXPECT_EQ(program[0][FieldCommand], "ABS");
+    EXPECT_EQ(program[0][FieldData], "1000");
+    EXPECT_EQ(program[63][FieldCommand], "END");
+    EXPECT_EQ(program[5][FieldCommand], "");
+}
+
+TEST_F(RegisterWriteTest, ReadReplyWithoutCommaAndUndecodableReplies)
+{
+    port->responder = [](const QByteArray &line) -> QByteArray {
+        if (line == "IXR X0")
+            return "IXRC5000005\r"; // no comma: the whole reply is decoded
+        if (line == "IXR X1")
+            return "IXR X1, C5000007 \r";
+        return "IXR ,DF000000\r";
+    };
+    struct Case
+    {
+        Answer answer;
+        bool ok;
+    };
+    for (const Case c : {Case{Answer::Yes, false}, Case{Answer::No, true}}) {
+        prompter.shown.clear();
+        prompter.answers = {Answer::Ok, c.answer};
+        AxisProgram program;
+        EXPECT_EQ(ReadAxisProgram(s, AxisX, program), c.ok);
+        ASSERT_EQ(prompter.shown.size(), 2);
+        EXPECT_TRUE(prompter.shown[0].text.startsWith("Error No:13  "));
+        EXPECT_EQ(prompter.shown[1].text, "Do you stop upload?");
+        EXPECT_EQ(prompter.shown[1].buttons, Buttons::YesNo);
+        if (c.ok) {
+            EXPECT_EQ(program[0][FieldCommand], "");
+            EXPECT_EQ(program[1][FieldData], "7");
+            EXPECT_EQ(program[2][FieldCommand], "END");
+        }
+    }
+}
+
+} // namespace
