@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace klx {
+
+class Session;
+
+// The data file dialog: mode 0 opens, 1 saves. Starts in DefDataDir; a chosen file's folder
+// becomes DefDataDir and is saved in the settings store. Empty when cancelled.
+QString ChooseDataFile(Session &s, int mode);
+
+// Saves the parameter sets and the program table to a file the operator chooses. The file
+// is written beside the target and replaces it only once complete. True when written; then
+// ParaChanged and PrgChanged of both axes are cleared.
+bool WriteDataFile(Session &s);
+// Writes the data file to `fileName` (no dialog, no questions but the error question).
+bool WriteDataFileTo(Session &s, const QString &fileName);
+
+// Reads a file the operator chooses into the parameter sets and the program table; a file
+// of the other model asks again for a file. While on line it then downloads everything.
+// True when a data file was read; then the changed flags of both axes are cleared. A file
+// that cannot be read or is no data file changes nothing.
+bool ReadDataFile(Session &s);
+
+} // namespace klx
