@@ -5,6 +5,15 @@
 namespace klx {
 
 class Session;
+class DeviceWatcher;
+
+// Outcome of one identification on a port and speed.
+enum class Identify
+{
+    Identified,
+    NoAnswer,
+    PortError, // the port cannot be used: bad setting, no such device, in use, not permitted
+};
 
 // "On Line" (true) or "Off Line" (false) on the four on-line labels: main window, parameter
 // window, program edit window, input/output window. The windows draw "On Line" on red and
@@ -14,5 +23,43 @@ void ShowOnLine(Session &s, bool online);
 // Every "VER" line: firmware version, axis and USB codes, model; applies the model while
 // ApplyModelOnVer; then VersionReceived and PortOnline.
 void HandleVersionReply(Session &s, const QString &line);
+
+// The port number of "COM<n>"; 0 for any other text.
+int portNumberOf(const QString &portName);
+
+// PollInterval (and Timer1) and CommandWait for a speed; other texts change nothing.
+void ApplySpeedTiming(Session &s, const QString &bps);
+
+// Shows the port items of COM1..COM16 whose device exists (or is held by another program)
+// and hides "USB". Opens no device for use: it neither sets nor writes anything.
+void ScanPorts(Session &s);
+
+// Up to three tries of "VER" at `selectBps` on port n, 100 ms each. Identified leaves the
+// port open and on line, with the port and speed saved and the timing set.
+Identify OpenAndIdentify(Session &s, int n, const QString &selectBps);
+
+// Connects on PortName: BpsText first, then the other speeds. A port error ends the hunt at
+// once (the other speeds would only repeat the same error). Shows "Cominucation Open Error."
+// when nothing answers.
+bool Connect(Session &s);
+
+void MenuPortChange(Session &s, int n);
+void MenuBPSChange(Session &s, const QString &selectBps);
+
+// The Option menu: port item n (1..17) chosen; speed item i (1..5) chosen.
+void OnMenuPort(Session &s, int n);
+void OnMenuBps(Session &s, int i);
+
+// Device events by port number; numbers without a menu item are ignored.
+void OnDeviceArrived(Session &s, int n);
+void OnDeviceRemoved(Session &s, int n);
+
+// Assigns numbers to the devices the watcher sees now and follows its arrivals and
+// removals. The watcher must outlive the session's use of it.
+void AttachDeviceWatcher(Session &s, DeviceWatcher &watcher);
+
+// The --device option: `path` is the device of the saved port (PORT, COM1 when none) for
+// this run, without touching the stored table. Returns the port number it names.
+int ApplyDeviceOption(Session &s, const QString &path);
 
 } // namespace klx

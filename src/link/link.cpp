@@ -8,6 +8,7 @@
 #include "protocol/status_reply.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 
 namespace klx {
@@ -41,7 +42,8 @@ void Link::setPort(std::unique_ptr<Port> port)
     if (!port_)
         return;
     connect(port_.get(), &Port::commEvent, this, &Link::onCommEvent);
-    connect(port_.get(), &Port::deviceLost, this, &Link::onDeviceLost);
+    // Queued: the removal waits and asks, which must not run inside the port's own signal.
+    connect(port_.get(), &Port::deviceLost, this, &Link::onDeviceLost, Qt::QueuedConnection);
 }
 
 PortError Link::openPort(int n, const QString &bps)
@@ -60,6 +62,13 @@ bool Link::portIsOpen() const
     return port_ && port_->isOpen();
 }
 
+void Link::closeDevice()
+{
+    discardReceived();
+    if (port_)
+        port_->close();
+}
+
 void Link::writeLine(const QString &text)
 {
     if (portIsOpen())
@@ -68,7 +77,13 @@ void Link::writeLine(const QString &text)
 
 bool Link::drain()
 {
-    return portIsOpen() && port_->drain(kDrainMs);
+    if (!portIsOpen())
+        return false;
+    QDeadlineTimer deadline(kDrainMs);
+    port_->drain(kDrainMs);
+    while (portIsOpen() && port_->pendingOutput() > 0 && !deadline.hasExpired())
+        WaitMs(2);
+    return portIsOpen() && port_->pendingOutput() == 0;
 }
 
 bool Link::SendCommand(const QString &text)
@@ -147,6 +162,12 @@ void Link::portError(const char *code, int text, bool closesLink)
 void Link::onDeviceLost()
 {
     discardReceived();
+    int n = portNumberOf(s_.state.PortName);
+    for (int k = 1; k <= PortTable::kUsb; ++k) {
+        if (s_.main.menuPort[k].checked)
+            n = k;
+    }
+    OnDeviceRemoved(s_, n);
     emit portDeviceLost();
 }
 

@@ -60,6 +60,8 @@ public:
     // Opens port number n with `bps` + ",n,8,1"; the error names the device and the cause.
     PortError openPort(int n, const QString &bps);
     bool portIsOpen() const;
+    // Closes the device alone (an identification try that got no answer).
+    void closeDevice();
     // Writes text + CR whatever PortOnline says (the "VER" of the identification).
     void writeLine(const QString &text);
     // Lets everything written leave the port before it is closed (after "SCI").

@@ -72,8 +72,10 @@ public:
     // Everything waiting; empty when nothing is.
     virtual QByteArray readAll() = 0;
     virtual bool write(const QByteArray &bytes) = 0;
-    // Lets written bytes leave the port, at most `msecs`; false when they did not.
+    // Hands written bytes to the driver, at most `msecs`; false when they did not leave.
     virtual bool drain(int msecs) = 0;
+    // Bytes written but not yet on the line (the driver's queue included).
+    virtual qint64 pendingOutput() const { return 0; }
     // Picks up characters that have arrived but not yet been reported (before a deadline).
     virtual void pollIncoming() {}
     // Tests presence without changing the device's line settings and without writing.

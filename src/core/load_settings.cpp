@@ -1,0 +1,71 @@
+#include "core/load_settings.h"
+
+#include "core/session.h"
+#include "link/connection.h"
+#include "operation/main_enabling.h"
+
+#include <QCoreApplication>
+
+namespace klx {
+
+namespace {
+
+// The stored text, or `fallback` written back when the key is missing or empty.
+QString getOrStore(Settings &settings, const QString &key, const QString &fallback)
+{
+    const QString v = settings.get(Settings::kSection1, key);
+    if (!v.isEmpty())
+        return v;
+    settings.save(Settings::kSection1, key, fallback);
+    return fallback;
+}
+
+} // namespace
+
+void LoadSettings(Session &s)
+{
+    MachineState &st = s.state;
+    st.PortName = getOrStore(s.settings, QStringLiteral("PORT"), QStringLiteral("COM1"));
+    for (int k = 1; k <= PortTable::kUsb; ++k)
+        s.main.menuPort[k].checked = s.main.menuPort[k].text == st.PortName;
+    st.BpsText = getOrStore(s.settings, QStringLiteral("BPS"), QStringLiteral("9600"));
+    MenuBPSChange(s, st.BpsText);
+
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QString dataKey = QStringLiteral("DefDataDir");
+    st.DefDataDir = s.settings.get(Settings::kSection1, dataKey, appDir);
+    if (st.DefDataDir.isEmpty()) {
+        st.DefDataDir = appDir;
+        s.settings.save(Settings::kSection1, dataKey, appDir);
+    }
+
+    st.JoyStickSetting = s.settings.get(Settings::kSection1, QStringLiteral("JOYStick"));
+    if (st.JoyStickSetting.isEmpty())
+        st.JoyStickSetting = QStringLiteral("X+-");
+    if (s.hooks.joystickSettingLoaded)
+        s.hooks.joystickSettingLoaded(st.JoyStickSetting);
+    s.views.touch();
+}
+
+void SetStartUpValues(Session &s)
+{
+    MachineState &st = s.state;
+    st.ReplyPending = false;
+    st.AutoStartActive = false;
+    PrgLabelReset(s);
+    HomeLabelReset(s);
+    st.JogRunning = {false, false};
+    st.DriveStarting = false;
+    st.DriveStopRequested = false;
+    st.DriveIdle = true;
+    st.ApplyModelOnVer = true;
+    st.MainDataLoaded = false;
+    for (bool &changed : s.params.ScaleChanged)
+        changed = false;
+    st.BpsList = MachineState().BpsList;
+    st.PollInterval = 50;
+    s.link.setPollInterval(50);
+    st.CommandWait = 55;
+}
+
+} // namespace klx

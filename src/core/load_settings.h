@@ -1,0 +1,15 @@
+#pragma once
+
+namespace klx {
+
+class Session;
+
+// Reads "PORT", "BPS", "DefDataDir" and "JOYStick" of "Section1" into the machine state and
+// sets the Option menu marks; missing PORT and BPS (and an empty DefDataDir) are written back.
+void LoadSettings(Session &s);
+
+// The start-up values set before anything else runs: flags cleared, labels reset, the speed
+// list and the 9600 bit/s timing (polling not running).
+void SetStartUpValues(Session &s);
+
+} // namespace klx
