@@ -58,6 +58,13 @@ qint64 Controller::nowMs() const
     return clock_->nowMs();
 }
 
+// State as of now: with the real clock the machine may be a few milliseconds behind.
+const Machine &Controller::current() const
+{
+    machine_->advanceTo(nowMs());
+    return *machine_;
+}
+
 Model Controller::model() const
 {
     return machine_->model();
@@ -257,7 +264,7 @@ void Controller::forceInput(Axis axis, AxisInput input, InputForce force)
 
 bool Controller::inputActive(Axis axis, AxisInput input) const
 {
-    return machine_->unit(idx(axis)).inputActive(input);
+    return current().unit(idx(axis)).inputActive(input);
 }
 
 void Controller::setCn3Input(Cn3Input input, bool active)
@@ -305,67 +312,67 @@ void Controller::powerCycle()
 
 qint32 Controller::position(Axis axis) const
 {
-    return machine_->unit(idx(axis)).motion.position();
+    return current().unit(idx(axis)).motion.position();
 }
 
 qint64 Controller::machinePosition(Axis axis) const
 {
-    return machine_->unit(idx(axis)).motion.machinePosition();
+    return current().unit(idx(axis)).motion.machinePosition();
 }
 
 int Controller::speed(Axis axis) const
 {
-    return machine_->unit(idx(axis)).motion.speedPps();
+    return current().unit(idx(axis)).motion.speedPps();
 }
 
 bool Controller::isBusy(Axis axis) const
 {
-    return machine_->unit(idx(axis)).busy();
+    return current().unit(idx(axis)).busy();
 }
 
 bool Controller::isHoming(Axis axis) const
 {
-    return machine_->unit(idx(axis)).home.active();
+    return current().unit(idx(axis)).home.active();
 }
 
 ProgramState Controller::programState(Axis axis) const
 {
-    return machine_->unit(idx(axis)).program.state();
+    return current().unit(idx(axis)).program.state();
 }
 
 int Controller::currentRegister(Axis axis) const
 {
-    return machine_->unit(idx(axis)).program.pc();
+    return current().unit(idx(axis)).program.pc();
 }
 
 quint8 Controller::errorBits(Axis axis) const
 {
-    return machine_->unit(idx(axis)).errorBits;
+    return current().unit(idx(axis)).errorBits;
 }
 
 quint8 Controller::errorDetail(Axis axis) const
 {
-    return machine_->unit(idx(axis)).errorDetail;
+    return current().unit(idx(axis)).errorDetail;
 }
 
 quint16 Controller::outputs() const
 {
-    return machine_->outputs();
+    return current().outputs();
 }
 
 quint16 Controller::statusWord1(Axis axis) const
 {
-    return machine_->unit(idx(axis)).statusWord1();
+    return current().unit(idx(axis)).statusWord1();
 }
 
 quint16 Controller::statusWord2(Axis axis) const
 {
-    return machine_->statusWord2(idx(axis));
+    return current().statusWord2(idx(axis));
 }
 
 quint32 Controller::registerValue(Axis axis, int reg) const
 {
-    return machine_->registers(idx(axis)).read32(reg);
+    return current().registers(idx(axis)).read32(reg);
 }
 
 void Controller::setRegisterValue(Axis axis, int reg, quint32 value)

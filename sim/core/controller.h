@@ -99,6 +99,7 @@ signals:
 private:
     void init(Model model);
     qint64 nowMs() const;
+    const Machine &current() const;
     void service();
     void scheduleWake();
     void handleLine(const QByteArray &line, qint64 arrivedUs);
