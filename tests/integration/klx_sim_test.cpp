@@ -193,8 +193,7 @@ TEST(KlxSim, StopsOnEndOfInputAndOnSigterm)
 TEST(KlxSim, RejectsBadOptions)
 {
     QProcess p;
-    p.start(qEnvironmentVariable("KLX_BINARY_DIR") + QStringLiteral("/sim/klx-sim"),
-            {QStringLiteral("--model"), QStringLiteral("QT999")});
+    p.start(SimProcess::program(), {QStringLiteral("--model"), QStringLiteral("QT999")});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitCode(), 2);
     EXPECT_TRUE(p.readAllStandardError().contains("bad --model"));

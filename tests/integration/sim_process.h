@@ -34,10 +34,18 @@ public:
     static constexpr int kStartMs = 20000;
     static constexpr int kReplyMs = 3000;
 
+    // The build's klx-sim: under KLX_BINARY_DIR, else beside the tests' own folder.
+    static QString program()
+    {
+        QString dir = qEnvironmentVariable("KLX_BINARY_DIR");
+        if (dir.isEmpty())
+            dir = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+        return dir + QStringLiteral("/sim/klx-sim");
+    }
+
     bool start(const QStringList &args = {})
     {
-        const QString dir = qEnvironmentVariable("KLX_BINARY_DIR");
-        process.setProgram(dir + QStringLiteral("/sim/klx-sim"));
+        process.setProgram(program());
         process.setArguments(args);
         process.setReadChannel(QProcess::StandardOutput);
         process.start();
