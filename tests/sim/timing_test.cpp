@@ -93,16 +93,16 @@ TEST(SimTiming, RealClockRepliesThroughTheEventLoopAndIdlesWithoutTimers)
     const QTimer *timer = ctl.findChild<QTimer *>();
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive()) << "stepping the move";
+    // The pending motion tick still fires once after the move ends, then nothing is armed.
     QEventLoop settle;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!ctl.isBusy(Axis::X))
+        if (!ctl.isBusy(Axis::X) && !timer->isActive())
             settle.quit();
     });
     poll.start(20);
     QTimer::singleShot(10000, &settle, &QEventLoop::quit);
     settle.exec();
-    QCoreApplication::processEvents();
     EXPECT_EQ(ctl.position(Axis::X), 20);
     EXPECT_FALSE(timer->isActive());
 }
