@@ -216,6 +216,20 @@ TEST_F(TransferTest, OneAxisUploadReadsOnlyX)
     EXPECT_EQ(s.program.cell(1, 1), "END");
 }
 
+TEST_F(TransferTest, ParameterUploadOfOneAxisClearsOnlyItsFlag)
+{
+    ctl.regs[0][0x73] = 0x000001F4;
+    s.params.ParaChanged[AxisX] = s.params.ParaChanged[AxisY] = true;
+    s.program.PrgChanged[AxisX] = true;
+    ASSERT_TRUE(UploadData(s, "Para", "X"));
+    EXPECT_EQ(s.params.ParamTable[0][AxisX], 500);
+    EXPECT_FALSE(s.params.ParaChanged[AxisX]);
+    EXPECT_TRUE(s.params.ParaChanged[AxisY]);
+    EXPECT_TRUE(s.program.PrgChanged[AxisX]) << "no program was read";
+    EXPECT_TRUE(ctl.commandsStartingWith("IXR X0").isEmpty());
+    EXPECT_EQ(ctl.commandsStartingWith("IXR").size(), 14);
+}
+
 TEST_F(TransferTest, ProgramCheckErrorsLetTheOperatorContinueOrCancel)
 {
     putRegister(s.program, AxisX, 3, {"IJP", "20"});
