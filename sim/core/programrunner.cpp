@@ -131,33 +131,17 @@ void ProgramRunner::executeFlow(Machine &m, int axis, const Instruction &in)
         return;
     case Op::Otp:
         m.pulseOutput(in.number, in.value);
-        waitMs_ = in.value;
-        phase_ = waitMs_ > 0 ? Phase::Wait : Phase::Fetch;
-        if (waitMs_ <= 0)
-            next(pc_ + 1);
+        wait(in.value);
         return;
     case Op::Jmp:
         next(in.value);
         return;
     case Op::Rep:
-        if (loops_.size() >= kMaxLoopDepth)
-            return fail(m, axis);
-        loops_.append({pc_ + 1, in.value});
-        next(pc_ + 1);
-        return;
     case Op::Rpe:
-        if (loops_.isEmpty())
-            return fail(m, axis);
-        if (--loops_.last().left > 0)
-            return next(loops_.last().start);
-        loops_.removeLast();
-        next(pc_ + 1);
+        loop(m, axis, in);
         return;
     case Op::Tim:
-        waitMs_ = in.value;
-        phase_ = Phase::Wait;
-        if (waitMs_ <= 0)
-            next(pc_ + 1);
+        wait(in.value);
         return;
     case Op::End:
         stopped();
@@ -166,6 +150,23 @@ void ProgramRunner::executeFlow(Machine &m, int axis, const Instruction &in)
         next(pc_ + 1);
         return;
     }
+}
+
+// REP opens a loop over the registers after it, RPE closes the innermost one.
+void ProgramRunner::loop(Machine &m, int axis, const Instruction &in)
+{
+    if (in.op == Op::Rep) {
+        if (loops_.size() >= kMaxLoopDepth)
+            return fail(m, axis);
+        loops_.append({pc_ + 1, in.value});
+        return next(pc_ + 1);
+    }
+    if (loops_.isEmpty())
+        return fail(m, axis);
+    if (--loops_.last().left > 0)
+        return next(loops_.last().start);
+    loops_.removeLast();
+    next(pc_ + 1);
 }
 
 void ProgramRunner::startMove(Machine &m, int axis, const Instruction &in)
@@ -209,8 +210,13 @@ void ProgramRunner::finishMove(Machine &m, int axis)
     AxisUnit &u = m.unit(axis);
     if (current_.endPulse)
         u.pulseOut0(u.settings.endPulseWidth);
-    waitMs_ = current_.timer > 0 ? u.settings.postTimer[current_.timer - 1] : 0;
-    if (waitMs_ > 0)
+    wait(current_.timer > 0 ? u.settings.postTimer[current_.timer - 1] : 0);
+}
+
+void ProgramRunner::wait(int ms)
+{
+    waitMs_ = ms;
+    if (ms > 0)
         phase_ = Phase::Wait;
     else
         next(pc_ + 1);

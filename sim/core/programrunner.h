@@ -39,10 +39,12 @@ private:
     void begin(ProgramState state, int reg);
     void execute(Machine &m, int axis);
     void executeFlow(Machine &m, int axis, const Instruction &in);
+    void loop(Machine &m, int axis, const Instruction &in);
     void startMove(Machine &m, int axis, const Instruction &in);
     void startCompanion(Machine &m, const Instruction &in);
     bool movesDone(const Machine &m, int axis) const;
     void finishMove(Machine &m, int axis);
+    void wait(int ms);
     void next(int target);
     void fail(Machine &m, int axis);
     void stopped();

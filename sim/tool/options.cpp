@@ -38,11 +38,8 @@ bool readNumber(const QCommandLineParser &p, const QString &name, int *out, QStr
     return true;
 }
 
-} // namespace
-
-bool parseOptions(const QStringList &arguments, Options *options, QString *error)
+void declareOptions(QCommandLineParser &p)
 {
-    QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(
         "A simulated KLX-1RT/2RT controller on a pseudo-terminal. Prints the device path on "
         "the first line, then serves until SIGINT, SIGTERM, \"quit\" or the end of standard "
@@ -67,6 +64,14 @@ bool parseOptions(const QStringList &arguments, Options *options, QString *error
          QStringLiteral("Keep serving when standard input ends (for runs in the background).")},
         {QStringLiteral("trace"), QStringLiteral("Log commands and replies on standard error.")},
     });
+}
+
+} // namespace
+
+bool parseOptions(const QStringList &arguments, Options *options, QString *error)
+{
+    QCommandLineParser p;
+    declareOptions(p);
     if (!p.parse(arguments)) {
         *error = p.errorText();
         return false;
