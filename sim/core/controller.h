@@ -25,7 +25,7 @@ class Controller : public QObject, private ClockClient
     Q_OBJECT
 public:
     explicit Controller(Model model = Model::QT850KW, QObject *parent = nullptr);
-    Controller(Model model, VirtualClock *clock, QObject *parent = nullptr);
+    Controller(Model model, VirtualClock *clock, QObject *parent = nullptr); // clock outlives it
     ~Controller() override;
 
     Model model() const;
@@ -89,7 +89,7 @@ public:
     void clearLogs();
     int commandCount(const QString &keyword) const;
     int replyCount() const;        // replies produced, sent or not
-    int droppedReplyCount() const; // replies suppressed by faults or speed mismatch
+    int droppedReplyCount() const; // replies suppressed by the silent and drop faults
     int garbledChunkCount() const; // host chunks lost to a speed mismatch
 
 signals:
