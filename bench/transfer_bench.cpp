@@ -29,7 +29,7 @@ using namespace klx;
 
 namespace {
 
-// Answers every question with its default and records nothing: a benchmark has no operator.
+// Answers every question with its default (a benchmark has no operator) and keeps the texts.
 class SilentPrompter : public Prompter
 {
 public:
