@@ -24,6 +24,10 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/runtime")).toLocal8Bit());
     qputenv("KLX_TEST_HOME", home.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("KLX_BINARY_DIR"))
+        qputenv("KLX_BINARY_DIR", KLX_TEST_BINARY_DIR);
+    if (qEnvironmentVariableIsEmpty("KLX_SOURCE_DIR"))
+        qputenv("KLX_SOURCE_DIR", KLX_TEST_SOURCE_DIR);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
