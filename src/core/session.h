@@ -5,8 +5,11 @@
 #include "core/view_state.h"
 #include "link/link.h"
 #include "operation/io_record.h"
+#include "operation/joy_record.h"
 #include "operation/main_record.h"
 #include "parameter/param_set.h"
+#include "parameter/parameter_record.h"
+#include "program/prg_edit_record.h"
 #include "program/program_table.h"
 #include "protocol/machine_state.h"
 #include "transfer/prog_bar_record.h"
@@ -61,9 +64,11 @@ public:
     ProgramTable program;
     QString mMessageText; // program error log
     ProgBarRecord progBar;
-    // lblOnLine of the program edit and parameter windows, until those windows have records.
-    Control prgEditOnLine{QStringLiteral("Off Line")};
-    Control paramOnLine{QStringLiteral("Off Line")};
+    // The working windows: parameter/mode, program edit with its edit message, joystick.
+    ParameterRecord parameter;
+    PrgEditRecord prgEdit;
+    EditMsgRecord editMsg;
+    JoyRecord joy;
     ViewNotifier views;
     Prompter &prompter;
     Settings &settings;

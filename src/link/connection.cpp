@@ -296,8 +296,8 @@ void ShowOnLine(Session &s, bool online)
 {
     const QString text = online ? QStringLiteral("On Line") : QStringLiteral("Off Line");
     s.main.lblOnLine.text = text;
-    s.paramOnLine.text = text;
-    s.prgEditOnLine.text = text;
+    s.parameter.lblOnLine.text = text;
+    s.prgEdit.lblOnLine.text = text;
     s.io.lblOnLine.text = text;
     s.views.touch();
 }

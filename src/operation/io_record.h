@@ -35,6 +35,7 @@ struct IoRecord
                                       {QStringLiteral("EMG")}}};
     Control lblInputCN3Y{QStringLiteral("Y")};
     bool windowVisible = false;
+    bool enabled = true; // the whole window takes input (EnableWindows)
 };
 
 } // namespace klx

@@ -182,8 +182,8 @@ TEST_F(LinkTest, LinkLostClearsDrivingAndProgramFlags)
     EXPECT_FALSE(s.state.ProgramRunFlag);
     EXPECT_FALSE(s.link.isPolling());
     EXPECT_FALSE(port->isOpen());
-    EXPECT_EQ(s.paramOnLine.text, QStringLiteral("Off Line"));
-    EXPECT_EQ(s.prgEditOnLine.text, QStringLiteral("Off Line"));
+    EXPECT_EQ(s.parameter.lblOnLine.text, QStringLiteral("Off Line"));
+    EXPECT_EQ(s.prgEdit.lblOnLine.text, QStringLiteral("Off Line"));
     EXPECT_EQ(s.io.lblOnLine.text, QStringLiteral("Off Line"));
 }
 

@@ -1,0 +1,45 @@
+#include "operation/working_windows.h"
+
+#include "core/session.h"
+#include "operation/io_window.h"
+#include "operation/joystick_pad.h"
+#include "parameter/parameter_window.h"
+#include "program/prg_edit_window.h"
+
+namespace klx {
+
+void AttachWorkingWindows(Session &s)
+{
+    ParameterWindowCreate(s);
+    s.hooks.refreshEditors = [&s] {
+        ParameterWindowRefresh(s);
+        PrgEditAfterFill(s);
+    };
+    s.hooks.joystickButtonsEnabled = [&s](bool on) { JoyButtonsEnabled(s, on); };
+    s.hooks.joystickSettingLoaded = [&s](const QString &text) { JoyApplySetting(s, text); };
+    // The main window's part may be attached before or after this one.
+    auto previous = s.hooks.enableWindows;
+    s.hooks.enableWindows = [&s, previous](bool on) {
+        if (previous)
+            previous(on);
+        EnableWorkingWindows(s, on);
+    };
+}
+
+void ApplyModelWorkingWindows(Session &s, const QString &productName, bool yEnabled)
+{
+    ParameterApplyModel(s, productName, yEnabled);
+    PrgEditApplyModel(s, productName, yEnabled);
+    IoApplyModel(s, productName, yEnabled);
+}
+
+void EnableWorkingWindows(Session &s, bool enabled)
+{
+    s.prgEdit.enabled = enabled;
+    s.parameter.enabled = enabled;
+    s.io.enabled = enabled;
+    s.joy.enabled = enabled;
+    s.views.touch();
+}
+
+} // namespace klx
