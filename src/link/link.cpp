@@ -183,7 +183,7 @@ void Link::receive()
     if (!framer_.hasPartial())
         lineTimer_.stop();
     else if (r.lineEnded || (!lineTimer_.isActive() && !atDeadline_))
-        lineTimer_.start(kLineCompleteMs);
+        lineTimer_.start(lineCompleteMs_);
     for (const QString &line : r.lines)
         DispatchReply(line);
 }

@@ -56,6 +56,8 @@ public:
     Port *port() const { return port_.get(); }
     PortTable &ports() { return ports_; }
     Session &session() const { return s_; }
+    // The time an unfinished line may wait for its CR (kLineCompleteMs unless a test says).
+    void setLineCompleteMs(int ms) { lineCompleteMs_ = ms; }
 
     // Opens port number n with `bps` + ",n,8,1"; the error names the device and the cause.
     PortError openPort(int n, const QString &bps);
@@ -136,6 +138,7 @@ private:
     LineFramer framer_;
     QTimer lineTimer_;
     bool atDeadline_ = false;
+    int lineCompleteMs_ = kLineCompleteMs;
 };
 
 // The command bracket of the operations: stops polling and settles the outstanding poll on

@@ -121,19 +121,20 @@ TEST_F(LinkTest, CharactersWaitingAtTheDeadlineStillCompleteTheLine)
 
 TEST_F(LinkTest, LineStartedAfterACompleteOneGetsItsOwnDeadline)
 {
+    constexpr int kDeadline = 1000; // long, so a slow machine cannot reach it by accident
+    s.link.setLineCompleteMs(kDeadline);
     goOnline();
     s.state.NoReplyCount = 2;
     port->feedNow("POS 0");
+    runEvents(kDeadline / 3);
+    ASSERT_EQ(s.state.NoReplyCount, 2);
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < Link::kLineCompleteMs / 2)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     port->feedNow("0000001,00000002\rSPD 0000");
     EXPECT_EQ(s.state.NoReplyCount, 0);
     s.state.NoReplyCount = 2;
-    // The new line's deadline ran from its own first character.
     ASSERT_TRUE(waitFor([&] { return s.state.NoReplyCount == 3; }));
-    EXPECT_GE(t.elapsed(), Link::kLineCompleteMs / 2 + Link::kLineCompleteMs - 5);
+    EXPECT_GE(t.elapsed(), kDeadline - 5);
 }
 
 struct PortEventCase
@@ -267,13 +268,14 @@ TEST_F(LinkTest, ExchangeRegisterTriesThreeTimes)
 TEST_F(LinkTest, ExchangeRegisterEndsAtOnceOnCancel)
 {
     goOnline();
-    QTimer::singleShot(20, [&] { s.state.TransferCancel = true; });
-    QElapsedTimer t;
-    t.start();
+    port->responder = [&](const QByteArray &) {
+        s.state.TransferCancel = true; // the operator's cancel, while the first try waits
+        return QByteArray();
+    };
     EXPECT_EQ(s.link.ExchangeRegister(QStringLiteral("IXR X1"), {QStringLiteral("IXR")}),
               RegisterExchange::Cancelled);
-    EXPECT_LT(t.elapsed(), Link::kRegisterTryMs);
     EXPECT_EQ(port->writes.size(), 1);
+    EXPECT_FALSE(s.state.Timer2Fired);
 }
 
 TEST_F(LinkTest, CommandBracketStopsPollingAndRestartsOnlyWhenOnLine)
