@@ -11,6 +11,10 @@ namespace {
 
 constexpr int kIdentifyTries = 3;
 constexpr int kVersionWaitMs = 100; // Timer2
+// After "SCI" has left the driver: the last characters still in the UART, and the
+// controller's switch to its new speed, before the port re-opens at that speed. A
+// pseudo-terminal cannot tell when its reader took the line, so this pause covers it too.
+constexpr int kSciSettleMs = 100;
 
 bool endsIdentification(OpenFailure f)
 {
@@ -213,6 +217,7 @@ void OnMenuBps(Session &s, int i)
         stopAndSettle(s);
         s.link.SendCommand(cmd::sci(bps));
         s.link.drain(); // the controller must have "SCI" before the port closes
+        s.link.WaitMs(kSciSettleMs);
         s.link.ClosePort();
     }
     MenuBPSChange(s, bps);

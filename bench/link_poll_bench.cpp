@@ -1,0 +1,153 @@
+// Runs the link against klx-sim on a pseudo-terminal with polling on and reports what the
+// application side costs: CPU seconds of this process (klx-sim is a child and not counted)
+// and the poll steps completed per second, beside the rate the timing allows.
+//
+//   klx-link-poll-bench [--sim PATH] [--speed 115200] [--seconds 10]
+#include "core/prompter.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "link/connection.h"
+#include "link/serial_port.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+#include <sys/resource.h>
+
+using namespace klx;
+
+namespace {
+
+class SilentPrompter : public Prompter
+{
+public:
+    Answer message(const MessageBox &box) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(box.text));
+        return Answer::Ok;
+    }
+    QString chooseFile(const FileDialogRequest &) override { return {}; }
+    int selectModel() override { return 0; }
+    int chooseSaveTarget(const QString &) override { return 2; }
+    PrgErrorChoice showProgramError(const QString &, bool) override
+    {
+        return PrgErrorChoice::Continue;
+    }
+};
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Options
+{
+    QString sim;
+    QString speed;
+    int seconds = 10;
+};
+
+Options parseOptions(const QCoreApplication &app)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("CPU cost and step rate of status polling."));
+    p.addHelpOption();
+    p.addOptions(
+        {{QStringLiteral("sim"), QStringLiteral("The klx-sim executable."), QStringLiteral("path"),
+          QDir(app.applicationDirPath()).filePath(QStringLiteral("../sim/klx-sim"))},
+         {QStringLiteral("speed"), QStringLiteral("Line speed."), QStringLiteral("baud"),
+          QStringLiteral("115200")},
+         {QStringLiteral("seconds"), QStringLiteral("Polling time."), QStringLiteral("s"),
+          QStringLiteral("10")}});
+    p.process(app);
+    return {p.value(QStringLiteral("sim")), p.value(QStringLiteral("speed")),
+            qMax(1, p.value(QStringLiteral("seconds")).toInt())};
+}
+
+QString startSim(QProcess &sim, const Options &o)
+{
+    sim.start(o.sim, {QStringLiteral("--speed"), o.speed, QStringLiteral("--ignore-eof")});
+    if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
+        return {};
+    return QString::fromLocal8Bit(sim.readLine()).trimmed();
+}
+
+// Runs the event loop for `ms`, sleeping in it.
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int run(const Options &o)
+{
+    QProcess sim;
+    const QString device = startSim(sim, o);
+    if (device.isEmpty()) {
+        std::fprintf(stderr, "klx-sim did not start (%s)\n", qPrintable(o.sim));
+        return 1;
+    }
+    QTemporaryDir dir;
+    Settings settings(dir.path() + QStringLiteral("/settings.ini"));
+    settings.save(Settings::kSection1, QStringLiteral("BPS"), o.speed);
+    SilentPrompter prompter;
+    Session s(prompter, settings);
+    s.state.BpsText = o.speed;
+    s.link.setPort(std::make_unique<SerialPort>());
+    ApplyDeviceOption(s, device);
+    if (!Connect(s))
+        return 1;
+    s.state.RegPolling = {true, true}; // every step of the cycle sends
+
+    qint64 steps = 0;
+    int lastStep = s.state.PollStep;
+    QObject::connect(&s.link.Timer1, &QTimer::timeout, [&] {
+        if (s.state.PollStep != lastStep)
+            ++steps;
+        lastStep = s.state.PollStep;
+    });
+    qint64 replies = 0;
+    QObject::connect(&s.link, &Link::lineReceived, [&] { ++replies; });
+
+    const double cpu0 = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    s.link.startPolling();
+    runFor(o.seconds * 1000);
+    s.link.stopPolling();
+    const double cpu = cpuSeconds() - cpu0;
+    const double secs = double(wall.elapsed()) / 1000.0;
+
+    std::printf("polling at %s bit/s for %.1f s (PollInterval %d ms, two-axis, all steps on)\n",
+                qPrintable(o.speed), secs, s.state.PollInterval);
+    std::printf("  application CPU      %.3f s  (%.2f%% of one core)\n", cpu, 100.0 * cpu / secs);
+    std::printf("  poll steps           %.1f per second  (at most %.1f: one per Timer1 tick)\n",
+                double(steps) / secs, 1000.0 / s.state.PollInterval);
+    std::printf("  replies              %.1f per second, NoReplyCount %d, %s\n",
+                double(replies) / secs, s.state.NoReplyCount,
+                s.state.PortOnline ? "on line" : "OFF LINE");
+    s.link.ClosePort();
+    sim.closeWriteChannel();
+    sim.terminate();
+    sim.waitForFinished(5000);
+    return s.state.NoReplyCount <= 1 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return run(parseOptions(app));
+}
