@@ -1,0 +1,153 @@
+#include "parameter/set_parameter.h"
+#include "program/write_register.h"
+#include "support/qt_print.h"
+#include "support/sim_fixture.h"
+#include "transfer/download.h"
+#include "transfer/prog_bar.h"
+#include "transfer/upload.h"
+
+#include <gtest/gtest.h>
+
+using namespace klx;
+
+namespace {
+
+class TransferSimTest : public ::testing::Test, public SimFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(s.link.openPort(1, QStringLiteral("9600")).ok());
+        s.state.PortOnline = true;
+        s.state.ModelName = QStringLiteral("QT850KW");
+        s.main.lblOnLine.text = QStringLiteral("On Line");
+        s.program.setUp(true);
+    }
+
+    QStringList linesStartingWith(const QStringList &prefixes) const
+    {
+        QStringList out;
+        for (const QString &l : controller.receivedLines()) {
+            for (const QString &p : prefixes) {
+                if (l.startsWith(p)) {
+                    out.append(l);
+                    break;
+                }
+            }
+        }
+        return out;
+    }
+
+    void fill()
+    {
+        ParamSet &p = s.params;
+        p.ParamTable[1][AxisX] = 1500;
+        p.ParamTable[17][AxisY] = 3000; // one decimal on Y
+        p.ParamTable[13][AxisY] = -33.3;
+        p.ParamTable[14][AxisY] = 2796202.3;
+        p.ParamTable[15][AxisY] = -3000;
+        p.ModeItem[AxisX][4] = 1;
+        p.HomeItem[AxisY][12] = 5;
+        p.HomeItem[AxisY][15] = 1;
+        ProgramTable &t = s.program;
+        t.setRegisterFields(AxisX, 0, {{"ABS", "-1,000", "3", "2", "1", "1"}});
+        t.setRegisterFields(AxisX, 1, {{"OTP", "10-65535"}});
+        t.setRegisterFields(AxisX, 2, {{"IJP", "13-63"}});
+        t.setRegisterFields(AxisX, 3, {{"JMP", "0"}});
+        t.setRegisterFields(AxisY, 0, {{"INC", "12.3", "1", "0", "0"}});
+        t.setRegisterFields(AxisY, 1, {{"HOM", "", "", "", "1"}});
+        t.setRegisterFields(AxisY, 2, {{"REP", "255"}});
+        t.setRegisterFields(AxisY, 3, {{"TIM", "1,000"}});
+        t.setRegisterFields(AxisY, 4, {{"RPE"}});
+        t.setRegisterFields(AxisY, 5, {{"END"}});
+    }
+};
+
+TEST_F(TransferSimTest, UploadAfterDownloadGivesBackTheSameTableAndParameters)
+{
+    fill();
+    const ParamSet sent = s.params;
+    const QString cells = s.program.blockText({1, 64, 1, 11});
+    ASSERT_TRUE(DownloadData(s, "All", "All"));
+    EXPECT_EQ(controller.registerValue(klxsim::Axis::X, 0), 0x75FFFC18u);
+
+    s.params = ParamSet();
+    s.program.clearRegisters();
+    ASSERT_TRUE(UploadData(s, "All", "All"));
+    EXPECT_EQ(s.program.blockText({1, 64, 1, 11}), cells);
+    for (int axis = 0; axis < 2; ++axis) {
+        for (int r = 0; r < kParamRows; ++r)
+            EXPECT_EQ(s.params.ParamTable[r][axis], sent.ParamTable[r][axis]) << r;
+        for (int i = 0; i < kModeItems; ++i)
+            EXPECT_EQ(s.params.ModeItem[axis][i], sent.ModeItem[axis][i]) << i;
+        for (int i = 0; i < kHomeItems; ++i)
+            EXPECT_EQ(s.params.HomeItem[axis][i], sent.HomeItem[axis][i]) << i;
+    }
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_TRUE(s.link.isPolling());
+}
+
+TEST_F(TransferSimTest, ParameterDownloadSendsTheTwentyOneWritesInOrderThenSet)
+{
+    ASSERT_TRUE(DownloadData(s, "Para", "X"));
+    const QStringList expected = {
+        "IHS XE4,2000", "IHS XE6,000A", "IHS XE8,0190",     "IHS XE9,0190",     "IHS XEA,0032",
+        "IHS XEB,000A", "IHS XEC,0064", "IHS XED,03E8",     "IHS XEE,1F40",     "IHS XEF,03E8",
+        "IHS XF0,0014", "IHS XF1,010A", "IXS X79,00000064", "IXS X7A,007FFFFF", "IXS X7B,FF800000",
+        "IHS XF8,000A", "IHS XF9,0064", "IHS XFA,03E8",     "IHS XFB,0064",     "IHS XFC,03E8",
+        "IHS XFE,03E8", "SET X"};
+    EXPECT_EQ(linesStartingWith({"IHS", "IXS", "IXR", "SET"}), expected);
+}
+
+TEST_F(TransferSimTest, SilentControllerFailsWithoutApplyingAnything)
+{
+    fill();
+    s.params.ParaChanged[AxisY] = true;
+    const ParamSet before = s.params;
+    const QString cells = s.program.blockText({1, 64, 1, 11});
+    controller.setFault(klxsim::Fault::Silent);
+
+    EXPECT_FALSE(UploadData(s, "All", "All"));
+    EXPECT_EQ(prompter.shownTexts(),
+              QStringList{"Upload was unsuccessful because of no response. Please Put Upload "
+                          "again."});
+    EXPECT_EQ(s.program.blockText({1, 64, 1, 11}), cells);
+    EXPECT_EQ(s.params.ParamTable[1][AxisX], before.ParamTable[1][AxisX]);
+    EXPECT_TRUE(s.params.ParaChanged[AxisY]);
+
+    prompter.shown.clear();
+    EXPECT_FALSE(DownloadData(s, "All", "All"));
+    EXPECT_EQ(prompter.shownTexts(),
+              QStringList{"Download was unsuccessful because of no response. Please Put "
+                          "Download again."});
+    EXPECT_EQ(controller.commandCount("SET"), 0) << "no half parameter set is committed";
+    EXPECT_EQ(linesStartingWith({"IHS", "IXS"}), QStringList(3, "IHS XE4,2010"));
+}
+
+TEST_F(TransferSimTest, CancelDuringTheProgramPartLeavesTheParameterSetUntouched)
+{
+    controller.setRegisterValue(klxsim::Axis::X, 0x73, 0x000001F4); // Speed Multiplier 500
+    s.params.ParaChanged[AxisX] = true;
+    QObject::connect(&s.views, &ViewNotifier::changed, [this] {
+        if (s.progBar.frmProgBar.visible && s.progBar.lblMsg.text == "Program Upload." &&
+            s.progBar.value >= 10)
+            ProgBarCancel(s);
+    });
+    EXPECT_FALSE(UploadData(s, "All", "All"));
+    EXPECT_EQ(s.params.ParamTable[0][AxisX], 10);
+    EXPECT_TRUE(s.params.ParaChanged[AxisX]);
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_LT(controller.commandCount("IXR"), 28 + 64);
+}
+
+TEST_F(TransferSimTest, AcknowledgementDuringTheSecondAttemptEndsTheWrite)
+{
+    controller.setFault(klxsim::Fault::DelayReplies, 150);
+    s.program.setRegisterFields(AxisX, 5, {{"JMP", "7"}});
+    EXPECT_TRUE(WriteRegister(s, AxisX, 5));
+    EXPECT_EQ(controller.commandCount("IXS"), 2);
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(controller.registerValue(klxsim::Axis::X, 5), 0xC5000007u);
+}
+
+} // namespace
