@@ -1,6 +1,7 @@
 #include "core/numbers.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -142,7 +143,9 @@ QString formatNumber(double v, int decimals, bool grouping)
         return QString::number(v);
     const DecimalDigits rounded = roundDigits(decimalDigits(std::fabs(v)), decimals);
     const QString text = composeFixed(rounded, decimals, grouping);
-    const bool zero = !rounded.digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    // Status replies format several numbers per poll: no pattern is compiled here.
+    const bool zero = std::none_of(rounded.digits.cbegin(), rounded.digits.cend(),
+                                   [](QChar c) { return c >= u'1' && c <= u'9'; });
     return (v < 0 && !zero) ? QLatin1Char('-') + text : text;
 }
 

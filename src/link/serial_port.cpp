@@ -108,9 +108,19 @@ QByteArray SerialPort::readAll()
 
 bool SerialPort::write(const QByteArray &bytes)
 {
-    if (!port_.isOpen() || port_.write(bytes) != bytes.size())
+    if (!port_.isOpen())
         return false;
-    // Hand the bytes to the driver now, as a command is written, not at the next event.
+    // A command line goes to the driver at once. Writing the descriptor directly spares
+    // Qt's write notifier two wake-ups per command; Qt's buffer takes what does not fit.
+    qsizetype done = 0;
+    if (port_.bytesToWrite() == 0) {
+        const ssize_t n = ::write(port_.handle(), bytes.constData(), size_t(bytes.size()));
+        done = n > 0 ? n : 0;
+    }
+    if (done == bytes.size())
+        return true;
+    if (port_.write(bytes.constData() + done, bytes.size() - done) != bytes.size() - done)
+        return false;
     port_.flush();
     return true;
 }
