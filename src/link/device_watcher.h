@@ -42,7 +42,9 @@ signals:
 std::optional<SerialDevice> classifyTty(const QString &node, bool hasParent,
                                         const QString &uartType, const QString &devlinks);
 
-// libudev enumeration of the tty subsystem and its monitor, on the Qt event loop.
+// libudev enumeration of the tty subsystem and its monitor, on the Qt event loop. It names
+// the machine's own serial ports, which a port scan then probes: runs with --device, tests,
+// screenshots and benchmarks must not create it.
 class UdevDeviceWatcher : public DeviceWatcher
 {
     Q_OBJECT
