@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 // The register side of a controller behind a FakePort: 128 32-bit registers per axis,
 // written by IXS (whole) and IHS (16-bit halves), read by IXR. A test can silence it, drop
@@ -19,6 +20,9 @@ public:
     int dropReplies = 0;  // the next n replies are not sent
     int delayMs = 0;      // replies come this late (0: through the event loop at once)
     QStringList commands; // every line received, in order
+    // Each reply is held back and comes right after the next line arrives: the answer to a
+    // first try then arrives while the second try waits, whatever the machine's load.
+    bool answerOnResend = false;
 
     explicit RegisterFake(FakePort &port) : port_(port)
     {
@@ -51,6 +55,8 @@ private:
             --dropReplies;
             return {};
         }
+        if (answerOnResend)
+            return std::exchange(held_, reply);
         if (delayMs == 0)
             return reply;
         QTimer::singleShot(delayMs, &port_, [this, reply] { port_.feedNow(reply); });
@@ -87,4 +93,5 @@ private:
     }
 
     FakePort &port_;
+    QByteArray held_;
 };

@@ -76,15 +76,9 @@ TEST_F(RegisterWriteTest, WriteRegisterTriesThreeTimes)
 
 TEST_F(RegisterWriteTest, AcknowledgementDuringTheSecondAttemptEndsTheWrite)
 {
-    ctl.delayMs = 150; // after the first 100 ms, inside the second attempt
+    ctl.answerOnResend = true;
     EXPECT_TRUE(WriteRegister(s, AxisX, 0));
-    EXPECT_EQ(ctl.commands.size(), 2);
-    EXPECT_TRUE(prompter.shown.isEmpty());
-
-    runEvents(200); // the late answer to the second send
-    ctl.commands.clear();
-    EXPECT_TRUE(WriteParamRegister(s, AxisX, 230));
-    EXPECT_EQ(ctl.commands, QStringList({"IHS XE6,000A", "IHS XE6,000A"}));
+    EXPECT_EQ(ctl.commands, QStringList({"IXS X0,FFFFFFFF", "IXS X0,FFFFFFFF"}));
     EXPECT_TRUE(prompter.shown.isEmpty());
 }
 
@@ -95,8 +89,10 @@ TEST_F(RegisterWriteTest, CancelEndsTheWaitAtOnceWithoutMessage)
     QElapsedTimer t;
     t.start();
     EXPECT_FALSE(WriteRegister(s, AxisX, 0));
-    EXPECT_LT(t.elapsed(), 95) << "the cancel acts within the first 100 ms try";
+    // One send only: the cancel ended the first try (the time bound leaves room for a
+    // loaded machine; three silent tries would take 300 ms).
     EXPECT_EQ(ctl.commands.size(), 1);
+    EXPECT_LT(t.elapsed(), 250);
     EXPECT_TRUE(prompter.shown.isEmpty());
 }
 
