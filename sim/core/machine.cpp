@@ -110,6 +110,7 @@ void Machine::stopAxis(int axis)
         u.program.end(*this, axis);
     u.home.stop(u);
     u.motion.stop(u.ramp());
+    endReports(axis);
 }
 
 void Machine::clearPosition(int axis)
@@ -155,6 +156,8 @@ void Machine::homeStop(int axis)
     AxisUnit &u = units_[axis];
     if (u.home.active() && !u.program.active())
         u.home.stop(u);
+    // The machine may stop stepping now that nothing moves, so end the report here.
+    endReports(axis);
 }
 
 void Machine::programRun(int axis, int reg, bool report)

@@ -105,6 +105,16 @@ TEST_F(SimHome, StopEndsTheSearch)
     EXPECT_EQ(ctl.errorBits(Axis::X), 0);
 }
 
+TEST_F(SimHome, StoppingAnExternalSearchEndsItsReport)
+{
+    homeWord(kStep1 | kStep1Minus);
+    ctl.startHomeExternally(Axis::X);
+    f.clock.advance(100);
+    ASSERT_EQ(ctl.statusWord2(Axis::X) & 0x4000, 0x4000);
+    f.send("OGE X");
+    EXPECT_EQ(ctl.statusWord2(Axis::X) & 0x4000, 0);
+}
+
 TEST_F(SimHome, ForcedSignalCountsAsFound)
 {
     homeWord(kStep1 | kStep1Minus | kClear);
