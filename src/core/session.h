@@ -45,6 +45,9 @@ struct Hooks
     // RestoreFocus with it afterwards.
     std::function<QString()> activeWindow;
     std::function<void(const QString &window)> restoreFocus;
+    // The polling cycle is about to run its first step again: every request of the previous
+    // cycle has been answered or given up (klxctl's watch prints a line here).
+    std::function<void()> pollCycleStarting;
 };
 
 // The one object of a run: the machine state, the parameter set, the window records, the

@@ -66,6 +66,13 @@ struct MachineState
     std::array<bool, 2> ErrorShown{};
     bool ErrorLabelHeld = false;
 
+    // Last report per axis in raw form, for readers without windows (klxctl): the POS
+    // position in pulses, and the code and text an ERD error put on the error line (empty
+    // while the axis reports no error).
+    std::array<qint32, 2> PositionPulses{};
+    std::array<QString, 2> ErrorCode;
+    std::array<QString, 2> ErrorText;
+
     // Lamp caches: a lamp is redrawn only when its state differs from these.
     std::array<bool, 2> RunLampShown{};
     std::array<bool, 2> ErrorLampShown{};

@@ -79,9 +79,11 @@ void PollTick(Session &s)
     MachineState &st = s.state;
     if (st.ReplyPending)
         return;
-    st.ReplyPending = true;
     if (st.PollStep < 0 || st.PollStep > 9)
         st.PollStep = 0;
+    if (st.PollStep == 0 && s.hooks.pollCycleStarting)
+        s.hooks.pollCycleStarting();
+    st.ReplyPending = true;
     const int step = st.PollStep;
     st.StepAnswered[step] = false;
     st.PendingStep = step;

@@ -49,6 +49,7 @@ void handlePositions(Session &s, const QString &line)
     const auto y = hexField(line, 14, 8);
     if (!x || !y)
         return;
+    s.state.PositionPulses = {fromTwosComplement32(*x), fromTwosComplement32(*y)};
     s.main.lblPosition[0].text = userPosition(s, AxisX, *x);
     if (s.isTwoAxis())
         s.main.lblPosition[1].text = userPosition(s, AxisY, *y);
@@ -93,8 +94,12 @@ void handleErrors(Session &s, const QString &line)
         st.ErrorShown[i] = true;
         s.main.lblError[0].text = QString::number(208 + d);
         s.main.lblError[1].text = errorText(axis, d, detail);
+        st.ErrorCode[i] = s.main.lblError[0].text;
+        st.ErrorText[i] = s.main.lblError[1].text;
     } else {
         st.ErrorShown[i] = false;
+        st.ErrorCode[i].clear();
+        st.ErrorText[i].clear();
         if (!st.ErrorShown[0] && !st.ErrorShown[1] && !st.ErrorLabelHeld) {
             s.main.lblError[0].text.clear();
             s.main.lblError[1].text.clear();

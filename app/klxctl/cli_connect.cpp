@@ -1,0 +1,98 @@
+#include "cli_context.h"
+#include "terminal.h"
+
+#include "core/axis.h"
+#include "core/session.h"
+#include "link/connection.h"
+
+#include <QRegularExpression>
+
+namespace klxctl {
+
+using namespace klx;
+
+namespace {
+
+// What klxctl needs of the model: the program table's layout and the product name.
+void applyModel(Session &s, const QString &model)
+{
+    const bool two = isTwoAxisModel(model);
+    s.program.setUp(two);
+    s.state.ProductName = two ? QStringLiteral("KLX-2RT") : QStringLiteral("KLX-1RT");
+}
+
+// The port number "COM<n>" or "USB" names; 0 for anything else (a device path).
+int namedPort(const QString &device)
+{
+    static const QRegularExpression com(QStringLiteral("^COM([0-9]+)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = com.match(device);
+    if (m.hasMatch())
+        return m.captured(1).toInt();
+    return device.compare(QLatin1String("USB"), Qt::CaseInsensitive) == 0 ? PortTable::kUsb : 0;
+}
+
+// --device: "COM<n>" and "USB" name a port of the table; anything else is a device path
+// for the saved port. False when the named port has no device.
+bool applyDevice(CliContext &c, const QString &device)
+{
+    Session &s = c.session;
+    const int n = namedPort(device);
+    if (n == 0) {
+        s.state.PortName = QStringLiteral("COM%1").arg(ApplyDeviceOption(s, device));
+        return true;
+    }
+    const QString path = PortTable::validNumber(n) ? s.link.ports().device(n) : QString();
+    if (path.isEmpty()) {
+        c.terminal.message(QStringLiteral("%1 has no device in the port table").arg(device));
+        return false;
+    }
+    if (n == PortTable::kUsb)
+        s.state.PortName = QStringLiteral("COM%1").arg(ApplyDeviceOption(s, path));
+    else
+        s.state.PortName = QStringLiteral("COM%1").arg(n);
+    return true;
+}
+
+// Opens and closes the device once: a device that cannot be opened is reported with its
+// cause instead of as a silent controller.
+bool deviceOpens(CliContext &c)
+{
+    Session &s = c.session;
+    const int n = portNumberOf(s.state.PortName);
+    c.device = s.link.ports().device(n);
+    if (c.device.isEmpty()) {
+        c.terminal.message(
+            QStringLiteral("%1 has no device; name one with --device").arg(s.state.PortName));
+        return false;
+    }
+    const PortError e = s.link.openPort(n, s.state.BpsText);
+    if (!e.ok()) {
+        c.terminal.message(QStringLiteral("cannot open %1: %2").arg(c.device, e.description));
+        return false;
+    }
+    s.link.closeDevice();
+    return true;
+}
+
+} // namespace
+
+ExitCode connectController(CliContext &c)
+{
+    Session &s = c.session;
+    if (!c.options.device.isEmpty() && !applyDevice(c, c.options.device))
+        return ExitPortError;
+    if (!c.options.speed.isEmpty())
+        s.state.BpsText = c.options.speed;
+    if (!deviceOpens(c))
+        return ExitPortError;
+    s.hooks.applyModel = [&s](const QString &model) { applyModel(s, model); };
+    if (!Connect(s)) {
+        c.terminal.message(QStringLiteral("no controller answered on %1 at %2 bit/s")
+                               .arg(c.device, s.state.BpsList.join(QStringLiteral(", "))));
+        return ExitNoController;
+    }
+    return ExitOk;
+}
+
+} // namespace klxctl

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cli_options.h"
+#include "exit_codes.h"
+
+#include <QString>
+
+namespace klx {
+class Session;
+}
+
+namespace klxctl {
+
+class StopSignals;
+class Terminal;
+class TerminalPrompter;
+
+// Everything a command works with during one run.
+struct CliContext
+{
+    const CliOptions &options;
+    Terminal &terminal;
+    TerminalPrompter &prompter;
+    klx::Session &session;
+    StopSignals &stop;
+    QString device; // the device the run is connected to
+};
+
+// Connects as the application does: the port of --device (or the saved one), --speed (or
+// the saved speed) first, then the other speeds. Checks first that the device opens at all,
+// so a missing device or a refused one is told apart from a silent one.
+ExitCode connectController(CliContext &c);
+
+ExitCode runInfo(CliContext &c);
+ExitCode runUpload(CliContext &c, const QString &fileName);
+ExitCode runDownload(CliContext &c, const QString &fileName);
+ExitCode runVerify(CliContext &c, const QString &fileName);
+// One snapshot (watch false) or one per polling cycle until interrupted or --count.
+ExitCode runStatus(CliContext &c, bool watch);
+ExitCode runSend(CliContext &c, const QString &line);
+
+} // namespace klxctl

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace klxctl {
+
+enum class CommandKind
+{
+    Info,
+    Upload,
+    Download,
+    Verify,
+    Status,
+    Watch,
+    Send,
+};
+
+// One command of the run with its argument (the file of a transfer, the line of send).
+struct Command
+{
+    CommandKind kind = CommandKind::Info;
+    QString argument;
+};
+
+struct CliOptions
+{
+    QList<Command> commands;          // run in order over one connection
+    QString device;                   // "COM3", "USB" or a device path; empty: the saved port
+    QString speed;                    // tried first; empty: the saved speed
+    std::optional<QString> simulator; // the model of the in-process controller
+    bool programs = true;             // --program / --parameters narrow these
+    bool parameters = true;
+    QString axis; // "X", "Y" or empty for every axis of the model
+    bool force = false;
+    bool json = false;
+    bool quiet = false;
+    int timeoutMs = 500; // send: how long replies are collected
+    int count = 0;       // watch: cycles to print, 0 until interrupted
+    bool help = false;
+    bool version = false;
+};
+
+// Reads the arguments after the program name. On a mistake returns nothing and sets
+// `error`.
+std::optional<CliOptions> parseCli(const QStringList &arguments, QString &error);
+
+QString usageText();
+
+} // namespace klxctl

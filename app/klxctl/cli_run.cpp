@@ -1,0 +1,117 @@
+#include "cli_run.h"
+
+#include "cli_context.h"
+#include "stop_signals.h"
+#include "terminal.h"
+#include "terminal_prompter.h"
+
+#include "core/load_settings.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "link/connection.h"
+#include "link/serial_port.h"
+#include "link/sim_port.h"
+#include "sim/core/controller.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace klxctl {
+
+using namespace klx;
+
+namespace {
+
+klxsim::Model simulatorModel(const QString &name)
+{
+    if (name == QLatin1String("QT830K"))
+        return klxsim::Model::QT830K;
+    if (name == QLatin1String("QT830KW"))
+        return klxsim::Model::QT830KW;
+    return klxsim::Model::QT850KW;
+}
+
+ExitCode runOne(CliContext &c, const Command &command)
+{
+    switch (command.kind) {
+    case CommandKind::Info:
+        return runInfo(c);
+    case CommandKind::Upload:
+        return runUpload(c, command.argument);
+    case CommandKind::Download:
+        return runDownload(c, command.argument);
+    case CommandKind::Verify:
+        return runVerify(c, command.argument);
+    case CommandKind::Status:
+        return runStatus(c, false);
+    case CommandKind::Watch:
+        return runStatus(c, true);
+    case CommandKind::Send:
+        break;
+    }
+    return runSend(c, command.argument);
+}
+
+// Polling runs only for status and watch; the transfers restart it when they end (as they
+// do in the application), so it is stopped after every command.
+ExitCode runCommands(CliContext &c)
+{
+    ExitCode result = connectController(c);
+    for (qsizetype i = 0; result == ExitOk && i < c.options.commands.size(); ++i) {
+        result = c.stop.received() ? ExitInterrupted : runOne(c, c.options.commands.at(i));
+        c.session.link.stopPolling();
+        c.session.link.WaitPollSettled();
+    }
+    return result;
+}
+
+// The simulated controller and the settings store of a run: a simulator run keeps its
+// settings in a temporary folder, so it never changes the saved port and speed.
+struct Backing
+{
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<klxsim::Controller> controller;
+
+    explicit Backing(const CliOptions &o)
+    {
+        if (!o.simulator) {
+            settings = std::make_unique<Settings>();
+            return;
+        }
+        dir = std::make_unique<QTemporaryDir>();
+        settings = std::make_unique<Settings>(dir->filePath(QStringLiteral("settings.ini")));
+        controller = std::make_unique<klxsim::Controller>(simulatorModel(*o.simulator));
+    }
+};
+
+void attachPort(Session &s, Backing &b)
+{
+    if (!b.controller) {
+        s.link.setPort(std::make_unique<SerialPort>());
+        return;
+    }
+    s.link.setPort(std::make_unique<SimPort>(*b.controller));
+    s.state.PortName = QStringLiteral("COM%1").arg(ApplyDeviceOption(s, SimPort::kDeviceName));
+}
+
+} // namespace
+
+ExitCode runCli(const CliOptions &options)
+{
+    Terminal terminal(options.quiet);
+    TerminalPrompter prompter(terminal, options.force);
+    StopSignals stop;
+    Backing backing(options);
+    Session s(prompter, *backing.settings);
+    LoadSettings(s);
+    attachPort(s, backing);
+    CliContext c{options, terminal, prompter, s, stop, {}};
+    const ExitCode result = runCommands(c);
+    s.link.stopPolling();
+    s.link.ClosePort();
+    return result;
+}
+
+} // namespace klxctl

@@ -1,0 +1,41 @@
+#include "cli_context.h"
+#include "stop_signals.h"
+#include "terminal.h"
+
+#include "core/session.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace klxctl {
+
+using namespace klx;
+
+// Sends the line as it is and prints every reply line that arrives within --timeout. The
+// replies still reach the logic (a "VER" reply sets the model, "POS" the position).
+ExitCode runSend(CliContext &c, const QString &line)
+{
+    Session &s = c.session;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&c.stop, &StopSignals::stopRequested, &loop, &QEventLoop::quit);
+    int replies = 0;
+    QObject::connect(&s.link, &Link::lineReceived, &loop, [&](const QString &reply) {
+        c.terminal.out(reply);
+        ++replies;
+    });
+    s.link.SendCommand(line);
+    timeout.start(c.options.timeoutMs);
+    if (!c.stop.received())
+        loop.exec();
+    if (replies == 0)
+        c.terminal.message(
+            QStringLiteral("no reply to \"%1\" within %2 ms").arg(line).arg(c.options.timeoutMs));
+    if (!s.state.PortOnline)
+        return ExitNoAnswer;
+    return c.stop.received() ? ExitInterrupted : ExitOk;
+}
+
+} // namespace klxctl

@@ -1,0 +1,86 @@
+#include "cli_context.h"
+#include "data_file_io.h"
+#include "terminal.h"
+#include "terminal_prompter.h"
+#include "transfer_run.h"
+
+#include "core/session.h"
+#include "datafile/data_file.h"
+#include "program/validation.h"
+#include "transfer/download.h"
+#include "transfer/upload.h"
+
+#include <QFileInfo>
+
+namespace klxctl {
+
+using namespace klx;
+
+namespace {
+
+bool readInto(CliContext &c, const QString &fileName)
+{
+    Session &s = c.session;
+    const QString problem = readDataFile(fileName, s.state.ModelName, s.params, s.program);
+    if (!problem.isEmpty())
+        c.terminal.message(problem);
+    return problem.isEmpty();
+}
+
+// A partial upload keeps the other parts of an existing file.
+bool keepsRestOfFile(const TransferScope &t, const QString &fileName)
+{
+    const bool partial = t.what != QLatin1String("All") || t.axis != QLatin1String("All");
+    return partial && QFileInfo::exists(fileName);
+}
+
+// The programs of the download pass the check, or --force lets them through; otherwise the
+// error lines are shown and nothing is written.
+bool programsAccepted(CliContext &c, const TransferScope &t)
+{
+    Session &s = c.session;
+    if (t.what == QLatin1String("Para"))
+        return true;
+    const CheckContext ctx{s.params, s.isTwoAxis(), s.prompter, s.mMessageText};
+    if (CheckProgram(ctx, s.program, t.axis) || c.options.force)
+        return true;
+    c.prompter.showProgramError(s.mMessageText, false);
+    c.terminal.message(QStringLiteral("download refused: the programs fail the check "
+                                      "(--force downloads them anyway)"));
+    return false;
+}
+
+} // namespace
+
+ExitCode runUpload(CliContext &c, const QString &fileName)
+{
+    Session &s = c.session;
+    const std::optional<TransferScope> t = transferScope(c);
+    if (!t)
+        return ExitUsage;
+    if (keepsRestOfFile(*t, fileName) && !readInto(c, fileName))
+        return ExitFileError;
+    if (!runTransfer(c, [&] { return UploadData(s, t->what, t->axis); }))
+        return transferFailure(c, QStringLiteral("upload"),
+                               fileName + QStringLiteral(" was not written"));
+    return WriteDataFileTo(s, fileName) ? ExitOk : ExitFileError;
+}
+
+ExitCode runDownload(CliContext &c, const QString &fileName)
+{
+    Session &s = c.session;
+    const std::optional<TransferScope> t = transferScope(c);
+    if (!t)
+        return ExitUsage;
+    if (!readInto(c, fileName))
+        return ExitFileError;
+    if (!programsAccepted(c, *t))
+        return ExitProgramErrors;
+    if (runTransfer(c, [&] { return DownloadData(s, t->what, t->axis); }))
+        return ExitOk;
+    if (c.prompter.programRefused())
+        return ExitProgramErrors;
+    return transferFailure(c, QStringLiteral("download"));
+}
+
+} // namespace klxctl

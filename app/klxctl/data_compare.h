@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/axis.h"
+#include "parameter/param_set.h"
+#include "program/program_table.h"
+
+#include <QList>
+#include <QString>
+
+namespace klxctl {
+
+// One value that differs between a data file and the controller.
+struct Difference
+{
+    klx::Axis axis = klx::AxisX;
+    QString item; // "Jog Speed 1", "mode Limit Active Level", "register 5 Data"
+    QString fileValue;
+    QString controllerValue;
+};
+
+// What to compare: the parts and axes a transfer covers.
+struct CompareScope
+{
+    bool parameters = true;
+    bool programs = true;
+    QList<klx::Axis> axes;
+};
+
+// The parameters and programs of one side: the data file's or the controller's.
+struct DataSide
+{
+    const klx::ParamSet &params;
+    const klx::ProgramTable &program;
+};
+
+// Every difference, compared in the data file's own number form, so a file written from the
+// controller compares equal to it. Axis by axis: modes, home search, parameters, registers.
+QList<Difference> compareData(const DataSide &file, const DataSide &controller,
+                              const CompareScope &scope);
+
+// "X  Jog Speed 1: file 100, controller 1500".
+QString describe(const Difference &d);
+
+} // namespace klxctl

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace klxctl {
+
+// Exit codes of klxctl; scripts tell the failures apart by them.
+enum ExitCode : int
+{
+    ExitOk = 0,
+    ExitDifferences = 1,   // verify found differences
+    ExitUsage = 2,         // bad command line
+    ExitNoController = 3,  // nothing answered on the device at any speed
+    ExitPortError = 4,     // the device cannot be opened (missing, in use, no permission)
+    ExitNoAnswer = 5,      // the controller stopped answering during a command or transfer
+    ExitFileError = 6,     // the data file cannot be read or written, or is not a data file
+    ExitProgramErrors = 7, // download refused: the programs fail the check (see --force)
+    ExitInterrupted = 130, // SIGINT or SIGTERM ended a transfer
+};
+
+} // namespace klxctl

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace klxctl {
+
+// Standard output for results, standard error for messages and the progress line. The
+// progress line is drawn only on a terminal and not with --quiet; a message or the end of
+// the progress clears it first, so it never mixes with other text.
+class Terminal
+{
+public:
+    explicit Terminal(bool quiet);
+
+    // A result line on standard output.
+    void out(const QString &line);
+    // "klxctl: " + text on standard error.
+    void message(const QString &text);
+    void progress(const QString &text);
+    void endProgress();
+    bool drawsProgress() const { return progressOn_; }
+
+private:
+    bool progressOn_ = false;
+    bool progressShown_ = false;
+};
+
+} // namespace klxctl

@@ -1,0 +1,217 @@
+// klxctl's command line, its status commands and its file errors, against the built-in
+// simulated controller.
+#include "cli_process.h"
+#include "sample_data.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KlxctlCommandLine : public ::testing::Test
+{
+protected:
+    CliResult sim(const QStringList &args) const
+    {
+        return ctl.run(QStringList{QStringLiteral("--simulator")} + args);
+    }
+
+    Klxctl ctl;
+};
+
+TEST_F(KlxctlCommandLine, HelpAndVersionNeedNoController)
+{
+    const CliResult help = ctl.run({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char *word : {"info", "upload FILE", "download FILE", "verify FILE", "status",
+                             "watch", "send LINE", "--device", "--speed", "--simulator"})
+        EXPECT_TRUE(help.out.contains(QString::fromLatin1(word))) << word;
+    const CliResult version = ctl.run({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^klxctl \\d+\\.\\d+\\.\\d+\\n$"))
+                    .match(version.out)
+                    .hasMatch())
+        << version.out.toStdString();
+}
+
+struct BadLine
+{
+    QStringList args;
+    const char *message;
+};
+
+class KlxctlBadLine : public KlxctlCommandLine, public ::testing::WithParamInterface<BadLine>
+{};
+
+TEST_P(KlxctlBadLine, IsRefusedWithExitCode2AndAMessage)
+{
+    const CliResult r = ctl.run(GetParam().args);
+    EXPECT_EQ(r.exitCode, 2) << ::testing::PrintToString(r);
+    EXPECT_TRUE(r.err.contains(QString::fromLatin1(GetParam().message))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, KlxctlBadLine,
+    ::testing::Values(BadLine{{}, "no command given"},
+                      BadLine{{"--simulator", "frobnicate"}, "unknown command frobnicate"},
+                      BadLine{{"--simulator", "upload"}, "upload needs a FILE"},
+                      BadLine{{"--simulator", "info", "send"}, "send needs a LINE"},
+                      BadLine{{"--speed", "4800", "info"}, "--speed takes one of"},
+                      BadLine{{"--axis", "Z", "info"}, "--axis takes X or Y"},
+                      BadLine{{"--count", "-1", "watch"}, "--count takes a whole number"},
+                      BadLine{{"--simulator", "QT999", "info"}, "unknown command QT999"},
+                      BadLine{{"--simulator=QT999", "info"}, "--simulator takes"},
+                      BadLine{{"--simulator", "--device", "/dev/null", "info"},
+                              "exclude each other"},
+                      BadLine{{"--device"}, "--device needs a value"},
+                      BadLine{{"--colour", "info"}, "unknown option --colour"}));
+
+TEST_F(KlxctlCommandLine, StatusShowsEachAxisOfTheModel)
+{
+    const CliResult two = sim({QStringLiteral("status")});
+    ASSERT_EQ(two.exitCode, 0) << ::testing::PrintToString(two);
+    const QRegularExpression line(QStringLiteral(
+        "^([XY])  position 0 \\(0 pulses\\)  speed 0  run off  error none  register 0$"));
+    ASSERT_EQ(two.outLines().size(), 2);
+    EXPECT_EQ(line.match(two.outLines().at(0)).captured(1), QStringLiteral("X"));
+    EXPECT_EQ(line.match(two.outLines().at(1)).captured(1), QStringLiteral("Y"));
+
+    const CliResult one = sim({QStringLiteral("QT830KW"), QStringLiteral("status")});
+    ASSERT_EQ(one.exitCode, 0) << ::testing::PrintToString(one);
+    ASSERT_EQ(one.outLines().size(), 1);
+    EXPECT_EQ(line.match(one.outLines().at(0)).captured(1), QStringLiteral("X"));
+}
+
+QJsonObject axisOf(const QByteArray &jsonLine, const char *axis)
+{
+    return QJsonDocument::fromJson(jsonLine).object().value(QLatin1String(axis)).toObject();
+}
+
+TEST_F(KlxctlCommandLine, WatchFollowsAMoveToItsEnd)
+{
+    QProcess p;
+    // 2500 pulses at 1000 pulses/s (speed 100 times the multiplier 10): a few polling
+    // cycles see the axis run.
+    ctl.prepare(p, {QStringLiteral("--simulator"), QStringLiteral("--json"),
+                    QStringLiteral("--timeout"), QStringLiteral("0"), QStringLiteral("send"),
+                    QStringLiteral("SPD 100,"), QStringLiteral("send"),
+                    QStringLiteral("PIC 2500,0"), QStringLiteral("watch")});
+    QElapsedTimer clock;
+    clock.start();
+    p.start();
+    bool sawRun = false;
+    QJsonObject x;
+    const bool ended = waitFor(
+        [&] {
+            while (p.canReadLine()) {
+                const QByteArray line = p.readLine();
+                if (!line.startsWith('{'))
+                    continue;
+                x = axisOf(line, "X");
+                sawRun |= x.value(QStringLiteral("run")).toBool();
+                if (sawRun && !x.value(QStringLiteral("run")).toBool())
+                    return true;
+            }
+            return p.state() == QProcess::NotRunning;
+        },
+        Klxctl::kRunMs);
+    p.terminate();
+    const CliResult r = Klxctl::finish(p, clock);
+    ASSERT_TRUE(ended && sawRun) << ::testing::PrintToString(r);
+    EXPECT_EQ(x.value(QStringLiteral("pulses")).toInt(), 2500);
+    EXPECT_EQ(x.value(QStringLiteral("position")).toString(), QStringLiteral("2,500"));
+    EXPECT_TRUE(x.value(QStringLiteral("error")).isNull());
+    EXPECT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
+}
+
+TEST_F(KlxctlCommandLine, WatchPrintsALinePerCycleUntilStopped)
+{
+    const CliResult counted =
+        sim({QStringLiteral("watch"), QStringLiteral("--count"), QStringLiteral("3")});
+    ASSERT_EQ(counted.exitCode, 0) << ::testing::PrintToString(counted);
+    ASSERT_EQ(counted.outLines().size(), 3);
+    for (const QString &l : counted.outLines())
+        EXPECT_TRUE(l.startsWith(QStringLiteral("X  position")) &&
+                    l.contains(QStringLiteral("    Y  position")))
+            << l.toStdString();
+
+    QProcess p;
+    ctl.prepare(p, {QStringLiteral("--simulator"), QStringLiteral("watch")});
+    QElapsedTimer clock;
+    clock.start();
+    p.start();
+    ASSERT_TRUE(waitFor([&] { return p.canReadLine(); }, Klxctl::kRunMs));
+    p.terminate();
+    const CliResult stopped = Klxctl::finish(p, clock);
+    EXPECT_FALSE(stopped.crashed);
+    EXPECT_EQ(stopped.exitCode, 0) << ::testing::PrintToString(stopped);
+}
+
+TEST_F(KlxctlCommandLine, SendPrintsTheReplyLines)
+{
+    const CliResult r = sim({QStringLiteral("send"), QStringLiteral("POS")});
+    ASSERT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
+    EXPECT_EQ(r.outLines(), QStringList{QStringLiteral("POS 00000000,00000000")});
+    const CliResult silent = sim({QStringLiteral("--timeout"), QStringLiteral("200"),
+                                  QStringLiteral("send"), QStringLiteral("SET X")});
+    EXPECT_EQ(silent.exitCode, 0) << ::testing::PrintToString(silent);
+    EXPECT_TRUE(silent.out.isEmpty());
+    EXPECT_TRUE(silent.err.contains(QStringLiteral("no reply to \"SET X\" within 200 ms")));
+}
+
+struct FileProblem
+{
+    const char *name;
+    QByteArray content; // empty: the file does not exist
+    const char *message;
+};
+
+class KlxctlFileProblem : public KlxctlCommandLine,
+                          public ::testing::WithParamInterface<FileProblem>
+{};
+
+TEST_P(KlxctlFileProblem, DownloadAndVerifyEndWithExitCode6)
+{
+    const QString f = ctl.file(QStringLiteral("input.qtd"));
+    if (!GetParam().content.isEmpty()) {
+        ASSERT_TRUE(writeFile(f, GetParam().content));
+    }
+    for (const char *command : {"download", "verify"}) {
+        const CliResult r = sim({QString::fromLatin1(command), f});
+        EXPECT_EQ(r.exitCode, 6) << command << ::testing::PrintToString(r);
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(GetParam().message)))
+            << command << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+QByteArray otherModelFile()
+{
+    QStringList lines = sampleLines();
+    lines[0] = QStringLiteral("# QT830K-V1.00 Data File   05-Mar-24  14:05");
+    return dataFileBytes(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KlxctlFileProblem,
+    ::testing::Values(FileProblem{"Missing", {}, "cannot read"},
+                      FileProblem{"NotADataFile", "#\r\n# X axis\r\n", "File read error."},
+                      FileProblem{"OtherModel", otherModelFile(),
+                                  "This data file is not right by style. It was written for "
+                                  "QT830, the controller is QT850KW."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(KlxctlCommandLine, UploadThatCannotWriteLeavesNoFile)
+{
+    const QString f = ctl.file(QStringLiteral("no/such/folder/out.qtd"));
+    const CliResult r = sim({QStringLiteral("upload"), f});
+    EXPECT_EQ(r.exitCode, 6) << ::testing::PrintToString(r);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("out.qtd"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(f));
+}
+
+} // namespace
