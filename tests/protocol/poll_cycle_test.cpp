@@ -45,6 +45,19 @@ TEST_F(PollCycleTest, TwoAxisCycleWithRegisterPolling)
     EXPECT_EQ(s.state.InrPending, (std::array<bool, 2>{true, true}));
 }
 
+TEST_F(PollCycleTest, CycleStartHookRunsBeforeEachFirstStep)
+{
+    goOnline();
+    QList<qsizetype> sentBefore;
+    s.hooks.pollCycleStarting = [&] { sentBefore.append(port->writtenLines().size()); };
+    port->writes.clear();
+    for (int i = 0; i < 21; ++i)
+        step();
+    EXPECT_EQ(sentBefore, (QList<qsizetype>{0, 8, 16}));
+    step(); // the second step of the cycle does not run it
+    EXPECT_EQ(sentBefore.size(), 3);
+}
+
 TEST_F(PollCycleTest, SkippedStepSendsNothingAndWaitsForNothing)
 {
     goOnline();

@@ -126,6 +126,25 @@ TEST_F(StatusReplyTest, ClearErrorEmptiesTheLineUnlessHeldOrTheOtherAxisErrs)
     EXPECT_TRUE(s.state.StepAnswered[8] && s.state.StepAnswered[9]);
 }
 
+TEST_F(StatusReplyTest, RawReportsPerAxisBesideTheDisplay)
+{
+    s.params.ParamTable[17][1] = 10000; // Y counts ten pulses to the user unit
+    reply(QStringLiteral("POS FFFFFFFF,000004D2"));
+    EXPECT_EQ(s.state.PositionPulses, (std::array<qint32, 2>{-1, 1234}));
+    EXPECT_EQ(s.main.lblPosition[1].text, QStringLiteral("123.4"));
+    reply(QStringLiteral("POS 0000000G,00000001")); // not converted: the last pulses stay
+    EXPECT_EQ(s.state.PositionPulses, (std::array<qint32, 2>{-1, 1234}));
+
+    reply(QStringLiteral("ERD X1000"));
+    reply(QStringLiteral("ERD Y2000"));
+    EXPECT_EQ(s.state.ErrorCode, (std::array<QString, 2>{"212", "213"}));
+    EXPECT_EQ(s.state.ErrorText,
+              (std::array<QString, 2>{"Axis:X  Alarm Error.", "Axis:Y  EMG Error."}));
+    reply(QStringLiteral("ERD X0000"));
+    EXPECT_EQ(s.state.ErrorCode, (std::array<QString, 2>{"", "213"}));
+    EXPECT_EQ(s.state.ErrorText[0], QString());
+}
+
 TEST_F(StatusReplyTest, LampsFollowTheirCache)
 {
     s.state.RunLampShown[0] = true; // shown on already: not loaded again
