@@ -11,11 +11,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// The build folder: from the environment ctest sets, else above the tests' own folder.
+// The build folder (test_main sets it when the environment does not).
 inline QString binaryDir()
 {
-    const QString dir = qEnvironmentVariable("KLX_BINARY_DIR");
-    return dir.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..") : dir;
+    return qEnvironmentVariable("KLX_BINARY_DIR");
 }
 
 struct CliResult

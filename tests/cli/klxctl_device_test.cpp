@@ -79,9 +79,20 @@ TEST_F(KlxctlDevice, SilentControllerFailsAfterTheSpeedHuntAndWritesNothing)
     EXPECT_EQ(QDir(ctl.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.qtd")});
 }
 
-TEST_F(KlxctlDevice, ControllerFallingSilentDuringUploadLeavesNoFile)
+struct UploadBreak
 {
-    // Slow replies give the test time to silence the controller once the upload runs.
+    const char *name;
+    bool interrupt; // SIGTERM to klxctl; otherwise the controller falls silent
+    int exitCode;
+    const char *message;
+};
+
+class KlxctlUploadBreak : public KlxctlDevice, public ::testing::WithParamInterface<UploadBreak>
+{};
+
+TEST_P(KlxctlUploadBreak, UploadEndedHalfwayLeavesNoFile)
+{
+    // Slow replies give the test time to act once the upload runs.
     startSim({QStringLiteral("--trace"), QStringLiteral("--turnaround"), QStringLiteral("20")});
     const QString f = ctl.file(QStringLiteral("partial.qtd"));
     QProcess p;
@@ -91,15 +102,26 @@ TEST_F(KlxctlDevice, ControllerFallingSilentDuringUploadLeavesNoFile)
     p.start();
     ASSERT_TRUE(
         waitFor([&] { return sim.trace().contains(QStringLiteral("IXR")); }, Klxctl::kRunMs));
-    ASSERT_TRUE(sim.control(QStringLiteral("fault silent 1")));
+    if (GetParam().interrupt)
+        p.terminate();
+    else
+        ASSERT_TRUE(sim.control(QStringLiteral("fault silent 1")));
     const CliResult r = Klxctl::finish(p, clock);
-    EXPECT_EQ(r.exitCode, 5) << ::testing::PrintToString(r);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("upload failed: no answer from the controller; ") +
-                               f + QStringLiteral(" was not written")))
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, GetParam().exitCode) << ::testing::PrintToString(r);
+    EXPECT_TRUE(r.err.contains(QString::fromLatin1(GetParam().message) + QStringLiteral("; ") + f +
+                               QStringLiteral(" was not written")))
         << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(f));
     EXPECT_TRUE(QDir(ctl.dir.path()).entryList(QDir::Files).isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, KlxctlUploadBreak,
+    ::testing::Values(UploadBreak{"ControllerFallsSilent", false, 5,
+                                  "upload failed: no answer from the controller"},
+                      UploadBreak{"Interrupted", true, 130, "upload interrupted"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(KlxctlDevice, WatchEndsWhenTheControllerStopsAnswering)
 {
