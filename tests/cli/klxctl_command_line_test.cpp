@@ -43,6 +43,11 @@ struct BadLine
     const char *message;
 };
 
+void PrintTo(const BadLine &c, std::ostream *os)
+{
+    *os << c.args.join(QLatin1Char(' ')).toStdString();
+}
+
 class KlxctlBadLine : public KlxctlCommandLine, public ::testing::WithParamInterface<BadLine>
 {};
 
@@ -169,6 +174,11 @@ struct FileProblem
     QByteArray content; // empty: the file does not exist
     const char *message;
 };
+
+void PrintTo(const FileProblem &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class KlxctlFileProblem : public KlxctlCommandLine,
                           public ::testing::WithParamInterface<FileProblem>

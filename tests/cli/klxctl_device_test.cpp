@@ -87,6 +87,11 @@ struct UploadBreak
     const char *message;
 };
 
+void PrintTo(const UploadBreak &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class KlxctlUploadBreak : public KlxctlDevice, public ::testing::WithParamInterface<UploadBreak>
 {};
 

@@ -41,6 +41,11 @@ struct ModelCase
     const char *product;
 };
 
+void PrintTo(const ModelCase &c, std::ostream *os)
+{
+    *os << c.model;
+}
+
 class KlxctlInfo : public KlxctlSimulator, public ::testing::WithParamInterface<ModelCase>
 {};
 
@@ -99,6 +104,11 @@ struct ControllerChange
     QStringList differences;
 };
 
+void PrintTo(const ControllerChange &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class KlxctlControllerChange : public KlxctlSimulator,
                                public ::testing::WithParamInterface<ControllerChange>
 {};
@@ -140,6 +150,11 @@ struct FileChange
     const char *text;
     QStringList differences;
 };
+
+void PrintTo(const FileChange &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class KlxctlFileChange : public KlxctlSimulator, public ::testing::WithParamInterface<FileChange>
 {};
