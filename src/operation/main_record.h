@@ -83,6 +83,10 @@ struct MainRecord
     std::array<Control, 3> menuDownPrg;
     std::array<Control, 3> menuDownPara;
 
+    // Object name of the entry box whose whole text the logic wants selected (after a
+    // complaint about it); the window selects it and empties this.
+    QString selectTextIn;
+
     MainRecord();
 };
 

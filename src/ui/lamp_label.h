@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+namespace klx {
+
+// A picture lamp. The picture is read from the lamp folder only when the state changes;
+// a picture that cannot be read leaves the lamp as it was (the new state is still kept).
+class LampLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit LampLabel(const QString &imageFolder, QWidget *parent = nullptr);
+
+    void setOn(bool on);
+    bool isOn() const { return on_; }
+    int loads() const { return loads_; } // pictures read so far
+
+    static QString defaultImageFolder(); // "image" below the application's folder
+
+private:
+    QString folder_;
+    bool on_ = false;
+    int loads_ = 0;
+    void load();
+};
+
+} // namespace klx
