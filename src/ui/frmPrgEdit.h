@@ -1,0 +1,96 @@
+#pragma once
+
+#include "ui/twips_layout.h"
+
+#include <QMainWindow>
+#include <QModelIndex>
+
+#include <array>
+
+class QAction;
+class QComboBox;
+class QItemSelection;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QTableView;
+
+namespace klx {
+
+class frmEditMsg;
+class ProgramGridModel;
+class Session;
+
+// The program edit window: the program table in a grid, one register of both axes in the
+// edit row below it, the File and Edit menus.
+class frmPrgEdit : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit frmPrgEdit(Session &session, QWidget *parent = nullptr);
+    ~frmPrgEdit() override;
+
+    void render();
+    // First place: 1000 twips left of and above the main window.
+    void placeBy(const QWidget *mainWindow);
+    void allowClose() { closing_ = true; }
+    QTableView *grid() const { return MSFlexGrid1_; }
+    frmEditMsg *editMessage() const { return editMsg_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    Session &s_;
+    TwipsLayout layout_;
+    bool closing_ = false;
+    bool syncing_ = false; // the window itself is moving the grid's selection or scroll
+    int focusSerial_ = 0;
+    QModelIndex anchor_;
+    QWidget *client_ = nullptr;
+
+    std::array<QLabel *, 2> lblHead_{};
+    QTableView *MSFlexGrid1_ = nullptr;
+    ProgramGridModel *model_ = nullptr;
+    QLabel *lblBoth_ = nullptr;
+    QLabel *lblX_ = nullptr;
+    QLabel *lblY_ = nullptr;
+    QLineEdit *txtReg_ = nullptr;
+    QScrollBar *VScroll1_ = nullptr;
+    std::array<QComboBox *, 9> cmbSet_{};
+    std::array<QLineEdit *, 2> txtData_{};
+    std::array<QLabel *, 2> lblHi_{};
+    std::array<QLineEdit *, 2> txtSubData_{};
+    std::array<QPushButton *, 2> cmdEdit_{};
+    QPushButton *cmdClose_ = nullptr;
+    QLabel *lblOnLine_ = nullptr;
+    std::array<QLabel *, 6> refLabel_{};
+    std::array<QAction *, 2> menuFile_{};
+    std::array<QAction *, 6> menuEdit_{};
+    frmEditMsg *editMsg_ = nullptr;
+
+    void buildGrid();
+    void buildEditRow();
+    void buildAxisLine(int k, int top);
+    void buildButtons();
+    void buildReferenceLabels();
+    void buildMenus();
+    void wireGrid();
+    void wireRegister();
+    QLineEdit *entry(const QString &name, int maxLength);
+
+    void gridPressed(const QModelIndex &index);
+    void gridSelectionChanged();
+    void gridCurrentChanged(const QModelIndex &current);
+    void forwardSelection();
+    bool gridKey(QKeyEvent *key, bool release);
+
+    void renderGrid();
+    void renderGridSelection();
+    void renderEditRow();
+    void renderFocus();
+};
+
+} // namespace klx

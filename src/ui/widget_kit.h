@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <QString>
+
+#include <algorithm>
+#include <utility>
+
+// Small helpers shared by the working windows.
+namespace klx::kit {
+
+// "cmdRun(2)": a control's name with its index.
+inline QString indexed(const char *name, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
+inline void setColours(QWidget *w, const QColor &background, const QColor &text)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, background);
+    pal.setColor(QPalette::WindowText, text);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+inline QLabel *label(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+inline QPushButton *button(QWidget *parent, const QString &name, const QString &text,
+                           const QColor &colour = QColor())
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    if (colour.isValid()) {
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::Button, colour);
+        pal.setColor(QPalette::ButtonText, Qt::black);
+        b->setPalette(pal);
+    }
+    return b;
+}
+
+// Runs a handler that may wait on the controller after the widget has finished its event.
+template <typename F> void later(QObject *context, F f)
+{
+    QMetaObject::invokeMethod(context, std::move(f), Qt::QueuedConnection);
+}
+
+// The on-line indicator's colours: red "On Line", blue "Off Line".
+inline void paintOnLine(QLabel *l)
+{
+    const bool online = l->text() == QLatin1String("On Line");
+    setColours(l, online ? QColor(255, 0, 0) : QColor(0, 0, 255), Qt::white);
+}
+
+// Moves a window to `topLeft`, kept inside the available area of its screen.
+inline void placeOnScreen(QWidget *window, QPoint topLeft)
+{
+    if (const QScreen *screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize size = window->frameGeometry().size();
+        topLeft.setX(std::clamp(topLeft.x(), area.left(),
+                                std::max(area.left(), area.right() - size.width())));
+        topLeft.setY(std::clamp(topLeft.y(), area.top(),
+                                std::max(area.top(), area.bottom() - size.height())));
+    }
+    window->move(topLeft);
+}
+
+// A window's first place: `twips` left of and above the main window's top-left corner.
+inline void placeBeforeMain(QWidget *window, const QWidget *mainWindow, int twips)
+{
+    const int px = twips / 15;
+    placeOnScreen(window, mainWindow->frameGeometry().topLeft() - QPoint(px, px));
+}
+
+} // namespace klx::kit

@@ -1,0 +1,193 @@
+#include "core/strings.h"
+#include "program/prg_edit_window.h"
+#include "sim_session.h"
+#include "ui/frmEditMsg.h"
+#include "ui/frmPrgEdit.h"
+#include "widget_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace klx;
+
+namespace {
+
+class FrmPrgEditTest : public ::testing::Test, public SimSession
+{
+protected:
+    frmPrgEdit w{s};
+
+    void SetUp() override
+    {
+        PrgEditShow(s);
+        ASSERT_TRUE(waitFor([this] { return w.isVisible(); }));
+    }
+    void put(Axis axis, int regNo, const QStringList &texts)
+    {
+        RegisterFields f;
+        for (int i = 0; i < texts.size(); ++i)
+            f[i] = texts.at(i);
+        s.program.setRegisterFields(axis, regNo, f);
+        s.views.touch();
+    }
+    QComboBox *list(int i) { return ui::child<QComboBox>(&w, QStringLiteral("cmbSet(%1)").arg(i)); }
+    QLineEdit *box(const char *name) { return ui::child<QLineEdit>(&w, QLatin1String(name)); }
+    QTableView *grid() { return w.grid(); }
+    void goTo(int regNo)
+    {
+        ui::typeInto(box("txtReg"), QString::number(regNo));
+        ui::key(box("txtReg"), Qt::Key_Return);
+    }
+    QString cell(int row, int col) { return s.program.cell(row, col); }
+};
+
+TEST_F(FrmPrgEditTest, TryingJmpAndReturningToAbsRestoresTheValues)
+{
+    put(AxisX, 2, {"ABS", "1,000", "3", "0", "0", "0"});
+    goTo(2);
+    EXPECT_EQ(box("txtData(0)")->text(), "1,000");
+    ui::choose(list(0), "JMP");
+    EXPECT_EQ(box("txtData(0)")->text(), "0");
+    EXPECT_EQ(list(1)->currentIndex(), -1);
+    EXPECT_FALSE(list(1)->isEnabled());
+    ui::choose(list(0), "ABS");
+    EXPECT_EQ(box("txtData(0)")->text(), "1,000");
+    EXPECT_EQ(list(1)->currentText(), "3");
+    EXPECT_TRUE(list(1)->isEnabled());
+}
+
+TEST_F(FrmPrgEditTest, GridClickWithUnsavedEditsAsksAndYesWritesTheEditedRegister)
+{
+    goOnline();
+    put(AxisX, 5, {"REP", "4"});
+    goTo(3);
+    ui::choose(list(0), "END");
+    prompter.answers = {Answer::Yes};
+    ui::clickCell(grid(), 5, 1);
+    ASSERT_TRUE(waitFor([this] { return !prompter.shown.isEmpty(); }));
+    EXPECT_EQ(prompter.shownTexts(), QStringList{Str(114)});
+    ASSERT_TRUE(waitFor([this] { return commands().size() >= 2; }));
+    EXPECT_EQ(commands(), (QStringList{"IXS X3,DF000000", "IXS Y3,FFFFFFFF"}));
+    EXPECT_EQ(cell(4, 1), "END");
+    ASSERT_TRUE(waitFor([this] { return box("txtReg")->text() == "5"; }));
+    EXPECT_EQ(list(0)->currentText(), "REP");
+    EXPECT_EQ(box("txtData(0)")->text(), "4");
+    EXPECT_FALSE(s.program.PrgChanged[AxisX]) << "on line the register went to the controller";
+}
+
+TEST_F(FrmPrgEditTest, EnterOnTheLastRegisterStoresItAndStaysThere)
+{
+    goTo(63);
+    ui::choose(list(0), "TIM");
+    ui::typeInto(box("txtData(0)"), "1500");
+    ui::click(ui::child<QPushButton>(&w, "cmdEdit(0)"));
+    ASSERT_TRUE(waitFor([this] { return cell(64, 1) == "TIM"; }));
+    EXPECT_EQ(cell(64, 2), "1,500");
+    EXPECT_EQ(box("txtReg")->text(), "63");
+    EXPECT_EQ(box("txtData(0)")->text(), "1,500");
+    ui::click(ui::child<QPushButton>(&w, "cmdEdit(0)"));
+    EXPECT_EQ(box("txtReg")->text(), "63");
+}
+
+TEST_F(FrmPrgEditTest, DeleteKeyOffLineMovesTheXColumnsUp)
+{
+    for (int i = 0; i < kRegisterCount; ++i) {
+        put(AxisX, i, {"JMP", QString::number(i)});
+        put(AxisY, i, {"REP", QString::number(i + 1)});
+    }
+    ui::settle();
+    ui::clickCell(grid(), 2, 0);
+    ui::clickCell(grid(), 3, 5, Qt::ShiftModifier);
+    ui::key(grid(), Qt::Key_Delete);
+    ASSERT_TRUE(waitFor([this] { return cell(3, 2) == "4"; }));
+    for (int i = 2; i <= 61; ++i)
+        EXPECT_EQ(cell(i + 1, 2), QString::number(i + 2));
+    EXPECT_EQ(cell(63, 1), "");
+    EXPECT_EQ(cell(64, 2), "");
+    for (int i = 0; i < kRegisterCount; ++i)
+        EXPECT_EQ(cell(i + 1, 8), QString::number(i + 1));
+    EXPECT_TRUE(s.program.PrgChanged[AxisX]);
+    EXPECT_FALSE(s.program.PrgChanged[AxisY]);
+    EXPECT_TRUE(commands().isEmpty());
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(grid()->hasFocus()) << "the grid takes the next key at once";
+}
+
+TEST_F(FrmPrgEditTest, InsertThatWouldPushOutRegister63CanBeCancelled)
+{
+    put(AxisX, 63, {"END"});
+    put(AxisX, 0, {"NOP"});
+    ui::settle();
+    ui::clickCell(grid(), 0, 0);
+    prompter.answers = {Answer::Cancel};
+    ui::key(grid(), Qt::Key_Insert);
+    ASSERT_TRUE(waitFor([this] { return !prompter.shown.isEmpty(); }));
+    EXPECT_EQ(prompter.shownTexts(), QStringList{Str(115)});
+    ui::settle();
+    EXPECT_EQ(cell(1, 1), "NOP");
+    EXPECT_EQ(cell(64, 1), "END");
+    EXPECT_FALSE(s.program.PrgChanged[AxisX]);
+    EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(FrmPrgEditTest, OnLineDeleteShowsTheEditMessageAndRewritesToTheEnd)
+{
+    goOnline();
+    bool shown = false;
+    QString caption;
+    QObject::connect(&s.views, &ViewNotifier::changed, w.editMessage(), [&] {
+        if (w.editMessage()->isVisible()) {
+            shown = true;
+            caption = ui::child<QLabel>(w.editMessage(), "Label1")->text();
+        }
+    });
+    ui::clickCell(grid(), 10, 0);
+    ui::key(grid(), Qt::Key_Delete);
+    ASSERT_TRUE(waitFor([this] { return commands().size() >= 54; }, 20000));
+    ASSERT_TRUE(waitFor([this] { return !w.editMessage()->isVisible(); }));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(caption, "Delete  &");
+    const QStringList sent = commands();
+    EXPECT_EQ(sent.first(), "IXS XA,FFFFFFFF");
+    EXPECT_EQ(sent.last(), "IXS X3F,FFFFFFFF");
+    EXPECT_EQ(sent.size(), 54) << "X registers 10 to 63 only";
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+TEST_F(FrmPrgEditTest, OnLinePasteIntoThreeRowsRewritesThemQuietly)
+{
+    goOnline();
+    put(AxisY, 0, {"TIM", "7"});
+    ui::clickCell(grid(), 0, 6);
+    ui::key(grid(), Qt::Key_C, Qt::ControlModifier);
+    bool shown = false;
+    QObject::connect(&s.views, &ViewNotifier::changed, w.editMessage(),
+                     [&] { shown = shown || w.editMessage()->isVisible(); });
+    ui::clickCell(grid(), 4, 6);
+    ui::clickCell(grid(), 6, 6, Qt::ShiftModifier);
+    ui::key(grid(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([this] { return commands().size() >= 3; }));
+    ui::settle();
+    EXPECT_EQ(commands(), (QStringList{"IXS Y4,C8000000", "IXS Y5,FFFFFFFF", "IXS Y6,FFFFFFFF"}))
+        << "one copied cell fills the first cell of the selection only";
+    EXPECT_EQ(cell(5, 7), "TIM");
+    EXPECT_EQ(cell(6, 7), "");
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(FrmPrgEditTest, CloseBoxHidesTheWindow)
+{
+    w.close();
+    ui::settle();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(s.prgEdit.windowVisible);
+    PrgEditShow(s);
+    EXPECT_TRUE(waitFor([this] { return w.isVisible(); }));
+}
+
+} // namespace
