@@ -33,7 +33,7 @@ HoldWatch::HoldWatch(DownHandler down, UpHandler up, QObject *parent)
 
 void HoldWatch::watch(QAbstractButton *button, int index)
 {
-    entries_.push_back({button, index, false});
+    entries_.push_back({button, index, false, button});
     button->installEventFilter(this);
     QWidget *window = button->window();
     for (const auto &w : windows_)
@@ -54,7 +54,7 @@ bool HoldWatch::isHeld(int index) const
 HoldWatch::Entry *HoldWatch::entryOf(QObject *watched)
 {
     for (auto &e : entries_)
-        if (e.button == watched)
+        if (e.key == watched)
             return &e;
     return nullptr;
 }

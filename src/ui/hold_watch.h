@@ -39,6 +39,9 @@ private:
         QPointer<QAbstractButton> button;
         int index = 0;
         bool held = false;
+        // Compared as a plain address: events still reach the filter while a button is
+        // being destroyed, when it is no longer a QAbstractButton.
+        const QObject *key = nullptr;
     };
 
     Entry *entryOf(QObject *watched);

@@ -118,7 +118,10 @@ TEST_F(KlxctlCommandLine, WatchFollowsAMoveToItsEnd)
                     continue;
                 x = axisOf(line, "X");
                 sawRun |= x.value(QStringLiteral("run")).toBool();
-                if (sawRun && !x.value(QStringLiteral("run")).toBool())
+                // A line's position may predate its run flag within one cycle, so the move
+                // has ended once the axis is seen stopped at its final position.
+                if (sawRun && !x.value(QStringLiteral("run")).toBool() &&
+                    x.value(QStringLiteral("pulses")).toInt() == 2500)
                     return true;
             }
             return p.state() == QProcess::NotRunning;
