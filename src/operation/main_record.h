@@ -86,6 +86,14 @@ struct MainRecord
     // Object name of the entry box whose whole text the logic wants selected (after a
     // complaint about it); the window selects it and empties this.
     QString selectTextIn;
+    // Requests to the window, carried out (and cleared) when it next renders: close itself
+    // (which runs the shut-down) and show the version window.
+    bool requestClose = false;
+    bool requestAbout = false;
+
+    // The choice last made in the shut-down's download-or-file window: 0 Download, 1 File,
+    // 2 Cancel. It keeps its value when that window is closed without a button.
+    int mSaveFlg = 0;
 
     MainRecord();
 };

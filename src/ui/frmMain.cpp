@@ -107,9 +107,18 @@ QPushButton *frmMain::button(QWidget *parent, const QString &name, const QString
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
+    // A disabled button keeps a pale trace of its colour and greys its caption.
     QPalette pal = b->palette();
-    pal.setColor(QPalette::Button, colour);
-    pal.setColor(QPalette::ButtonText, Qt::black);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Button, colour);
+        pal.setColor(group, QPalette::ButtonText, Qt::black);
+    }
+    const QColor grey(236, 236, 236);
+    pal.setColor(QPalette::Disabled, QPalette::Button,
+                 QColor((colour.red() + 3 * grey.red()) / 4,
+                        (colour.green() + 3 * grey.green()) / 4,
+                        (colour.blue() + 3 * grey.blue()) / 4));
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(150, 150, 150));
     b->setPalette(pal);
     return b;
 }
@@ -673,10 +682,23 @@ void frmMain::render()
     renderMenus();
     for (int i = 0; i < 2; ++i)
         renderLabel(lblError_[i], rec_.lblError[i]);
+    renderRequests();
     if (!rec_.selectTextIn.isEmpty()) {
         if (auto *e = client_->findChild<QLineEdit *>(rec_.selectTextIn))
             e->selectAll();
         rec_.selectTextIn.clear();
+    }
+}
+
+void frmMain::renderRequests()
+{
+    if (rec_.requestAbout) {
+        rec_.requestAbout = false;
+        QMetaObject::invokeMethod(this, &frmMain::aboutRequested, Qt::QueuedConnection);
+    }
+    if (rec_.requestClose) {
+        rec_.requestClose = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
 }
 

@@ -48,6 +48,8 @@ public:
 signals:
     // The close request was granted: the application ends.
     void shutDown();
+    // The logic asked for the version window.
+    void aboutRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -137,6 +139,7 @@ private:
     void actOnDown(QObject *watched);
     bool entryKey(QObject *watched, QKeyEvent *key);
     void entryFocus(QObject *watched, QEvent *event);
+    void renderRequests();
     void renderLamps();
     void renderAxisRows();
     void renderGroups();

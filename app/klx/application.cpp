@@ -1,0 +1,174 @@
+#include "application.h"
+
+#include "core/apply_model.h"
+#include "link/connection.h"
+#include "link/device_watcher.h"
+#include "link/serial_port.h"
+#include "link/sim_port.h"
+#include "operation/main_window_logic.h"
+#include "operation/working_windows.h"
+#include "ui/app_icon.h"
+#include "ui/frmAbout.h"
+#include "ui/frmConnectMsg.h"
+#include "ui/frmMain.h"
+#include "ui/frmProgBar.h"
+#include "ui/frmSplash.h"
+#include "ui/lamp_label.h"
+
+#include "core/controller.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QStandardPaths>
+
+using namespace klx;
+
+namespace {
+
+klxsim::Model simulatorModel(const QString &name)
+{
+    if (name == QLatin1String("QT830K"))
+        return klxsim::Model::QT830K;
+    if (name == QLatin1String("QT830KW"))
+        return klxsim::Model::QT830KW;
+    return klxsim::Model::QT850KW;
+}
+
+// A simulator run keeps its settings apart, so it never changes the saved port and speed.
+std::unique_ptr<Settings> settingsFor(const Options &o)
+{
+    if (!o.simulator)
+        return std::make_unique<Settings>();
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                        QStringLiteral("/klx");
+    QDir().mkpath(dir);
+    return std::make_unique<Settings>(dir + QStringLiteral("/VELD-QT850K-simulator.ini"));
+}
+
+QString lockFilePath()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return dir + QStringLiteral("/klx.lock");
+}
+
+} // namespace
+
+Application::Application(const Options &options, Prompter *prompter)
+    : options_(options), settings_(settingsFor(options)), lock_(lockFilePath())
+{
+    QApplication::setWindowIcon(appIcon());
+    if (options.simulator)
+        sim_ = std::make_unique<klxsim::Controller>(simulatorModel(*options.simulator));
+    s_ = std::make_unique<Session>(prompter ? *prompter : prompter_, *settings_);
+    logic_ = std::make_unique<MainWindowLogic>(*s_);
+    main_ =
+        std::make_unique<frmMain>(s_->main, s_->views, *logic_, LampLabel::defaultImageFolder());
+    progBar_ = std::make_unique<frmProgBar>(*s_, main_.get());
+    prompter_.setOwner(main_.get());
+    attachPort();
+    attachHooks();
+    connect(main_.get(), &frmMain::shutDown, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(main_.get(), &frmMain::aboutRequested, this, &Application::showVersionWindow);
+}
+
+Application::~Application()
+{
+    s_->link.stopPolling();
+    s_->link.ClosePort();
+}
+
+void Application::attachPort()
+{
+    if (sim_) {
+        s_->link.setPort(std::make_unique<SimPort>(*sim_));
+        ApplyDeviceOption(*s_, SimPort::kDeviceName);
+        return;
+    }
+    s_->link.setPort(std::make_unique<SerialPort>());
+    if (!options_.device.isEmpty()) {
+        ApplyDeviceOption(*s_, options_.device);
+        return;
+    }
+    // Only a plain run follows the machine's serial devices.
+    auto watcher = std::make_unique<UdevDeviceWatcher>();
+    AttachDeviceWatcher(*s_, *watcher);
+    watcher_ = std::move(watcher);
+}
+
+void Application::attachHooks()
+{
+    Session &s = *s_;
+    s.hooks.applyModel = [&s](const QString &m) { ApplyModel(s, m); };
+    s.hooks.connectMessage = [this](bool shown) { showConnectMessage(shown); };
+    s.hooks.enableWindows = [this](bool on) { main_->setEnabled(on); };
+    s.hooks.activeWindow = [] {
+        QWidget *w = QApplication::activeWindow();
+        return w ? w->objectName() : QString();
+    };
+    s.hooks.restoreFocus = [this](const QString &window) {
+        if (window == QLatin1String("frmMain"))
+            main_->activateWindow();
+    };
+    AttachWorkingWindows(s);
+}
+
+bool Application::start()
+{
+    return StartUp(*s_, *this);
+}
+
+bool Application::anotherInstanceRunning()
+{
+    if (lock_.isLocked())
+        return false;
+    lock_.setStaleLockTime(0);
+    return !lock_.tryLock(0);
+}
+
+void Application::showSplash()
+{
+    splash_ = new frmSplash;
+    splash_->show();
+    QCoreApplication::processEvents();
+}
+
+void Application::closeSplash()
+{
+    if (splash_)
+        splash_->close();
+}
+
+void Application::showMainWindow(bool bottomRight)
+{
+    main_->show();
+    const QScreen *screen = main_->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = main_->frameGeometry().size();
+    if (bottomRight)
+        main_->move(area.right() + 1 - size.width(), area.bottom() + 1 - size.height() - 40);
+    else
+        main_->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    main_->activateWindow();
+}
+
+void Application::showConnectMessage(bool shown)
+{
+    if (!shown) {
+        connectMsg_.reset();
+        return;
+    }
+    connectMsg_ = std::make_unique<frmConnectMsg>(main_->isVisible() ? main_.get() : nullptr);
+    connectMsg_->show();
+    QCoreApplication::processEvents();
+}
+
+void Application::showVersionWindow()
+{
+    frmAbout about(*s_, main_.get());
+    about.exec();
+}

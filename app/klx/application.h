@@ -1,0 +1,69 @@
+#pragma once
+
+#include "options.h"
+
+#include "core/session.h"
+#include "core/startup.h"
+#include "ui/qt_prompter.h"
+
+#include <QLockFile>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace klxsim {
+class Controller;
+}
+
+namespace klx {
+class DeviceWatcher;
+class MainWindowLogic;
+class frmConnectMsg;
+class frmMain;
+class frmProgBar;
+class frmSplash;
+} // namespace klx
+
+// Everything one run of klx is made of: the session on its port (a serial device or the
+// simulated controller), the windows, and the desktop's part of start-up.
+class Application : public QObject, public klx::StartupShell
+{
+    Q_OBJECT
+public:
+    // `prompter` answers the logic's questions instead of the desktop's dialogs (screenshots).
+    explicit Application(const Options &options, klx::Prompter *prompter = nullptr);
+    ~Application() override;
+
+    // Start-up; false when the application is to end at once.
+    bool start();
+
+    klx::Session &session() { return *s_; }
+    klx::frmMain &mainWindow() { return *main_; }
+    klx::frmProgBar &progressWindow() { return *progBar_; }
+    klxsim::Controller *simulator() { return sim_.get(); }
+
+    bool anotherInstanceRunning() override;
+    void showSplash() override;
+    void closeSplash() override;
+    void showMainWindow(bool bottomRight) override;
+
+private:
+    void attachPort();
+    void attachHooks();
+    void showConnectMessage(bool shown);
+    void showVersionWindow();
+
+    Options options_;
+    klx::QtPrompter prompter_;
+    std::unique_ptr<klx::Settings> settings_;
+    std::unique_ptr<klxsim::Controller> sim_;
+    std::unique_ptr<klx::Session> s_;
+    std::unique_ptr<klx::MainWindowLogic> logic_;
+    std::unique_ptr<klx::frmMain> main_;
+    std::unique_ptr<klx::frmProgBar> progBar_;
+    std::unique_ptr<klx::frmConnectMsg> connectMsg_;
+    QPointer<klx::frmSplash> splash_;
+    std::unique_ptr<klx::DeviceWatcher> watcher_;
+    QLockFile lock_;
+};

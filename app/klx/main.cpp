@@ -1,0 +1,70 @@
+// klx: the operator and programming tool of the KLX-1RT/2RT motion controllers.
+#include "application.h"
+#include "options.h"
+#include "screenshots.h"
+
+#include "core/app_info.h"
+#include "core/strings.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+
+void print(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+QStringList arguments(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QString error;
+    const std::optional<Options> options = parseOptions(arguments(argc, argv), error);
+    if (!options) {
+        print(stderr, QStringLiteral("klx: %1\nTry 'klx --help'.\n").arg(error));
+        return 2;
+    }
+    if (options->help) {
+        print(stdout, usageText());
+        return 0;
+    }
+    if (options->version) {
+        print(stdout, QStringLiteral("klx %1\n").arg(klx::appVersionText()));
+        return 0;
+    }
+    const bool screenshots = !options->screenshots.isEmpty();
+    if (screenshots && !hasDisplay())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!hasDisplay()) {
+        print(stderr, noDisplayText());
+        return 3;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("klx"));
+    QApplication::setApplicationVersion(klx::appVersionText());
+    if (screenshots)
+        return takeScreenshots(options->screenshots);
+    Application application(*options);
+    if (!application.start())
+        return 0;
+    return QApplication::exec();
+}

@@ -1,0 +1,284 @@
+#include "screenshots.h"
+
+#include "application.h"
+
+#include "core/session.h"
+#include "core/strings.h"
+#include "operation/main_entries.h"
+#include "operation/main_jog.h"
+#include "operation/main_program.h"
+#include "transfer/download.h"
+#include "transfer/prog_bar.h"
+#include "ui/app_icon.h"
+#include "ui/frmAbout.h"
+#include "ui/frmConnectMsg.h"
+#include "ui/frmMain.h"
+#include "ui/frmMessage.h"
+#include "ui/frmPrgError.h"
+#include "ui/frmProgBar.h"
+#include "ui/frmSelStyle.h"
+#include "ui/frmSplash.h"
+
+#include "core/controller.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+using namespace klx;
+
+namespace {
+
+constexpr int kSettleMs = 15000; // generous: the machine may be busy
+
+// Answers every question without a window: the first button, the two-axis model, no file.
+class AutoPrompter : public Prompter
+{
+public:
+    Answer message(const MessageBox &box) override
+    {
+        return box.buttons == Buttons::YesNo || box.buttons == Buttons::YesNoCancel ? Answer::Yes
+                                                                                    : Answer::Ok;
+    }
+    QString chooseFile(const FileDialogRequest &) override { return {}; }
+    int selectModel() override { return 0; }
+    int chooseSaveTarget(const QString &) override { return 2; }
+    PrgErrorChoice showProgramError(const QString &, bool) override
+    {
+        return PrgErrorChoice::Continue;
+    }
+};
+
+// Runs the event loop until `done` holds (or the bound passes); sleeps between events.
+bool waitFor(const std::function<bool()> &done, int ms = kSettleMs)
+{
+    QDeadlineTimer deadline(ms);
+    QTimer wake;
+    wake.start(20);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+void pause(int ms)
+{
+    waitFor([] { return false; }, ms);
+}
+
+class Shots
+{
+public:
+    explicit Shots(const QString &folder) : dir_(folder) {}
+
+    // The window's client area under a plain title bar carrying its title.
+    void save(QWidget *w, const QString &name)
+    {
+        w->show();
+        waitFor([w] { return w->isVisible(); }, 2000);
+        QCoreApplication::processEvents();
+        const QPixmap client = w->grab();
+        const bool frameless = w->windowFlags().testFlag(Qt::FramelessWindowHint);
+        const int bar = frameless ? 0 : 26;
+        QImage image(client.width(), client.height() + bar, QImage::Format_RGB32);
+        image.fill(QColor(60, 70, 90));
+        QPainter p(&image);
+        p.drawPixmap(6, 5, appIcon().pixmap(16, 16));
+        p.setPen(Qt::white);
+        p.drawText(QRect(28, 0, image.width() - 34, bar), Qt::AlignVCenter | Qt::AlignLeft,
+                   w->windowTitle());
+        p.drawPixmap(0, bar, client);
+        p.end();
+        const QString file = dir_.filePath(name + QStringLiteral(".png"));
+        if (!image.save(file)) {
+            ++failures_;
+            std::fprintf(stderr, "klx: cannot write %s\n", qPrintable(file));
+            return;
+        }
+        std::printf("%s\n", qPrintable(file));
+    }
+    void note(bool ok, const char *what)
+    {
+        if (ok)
+            return;
+        ++failures_;
+        std::fprintf(stderr, "klx: screenshots: %s did not happen in time\n", what);
+    }
+    int failures() const { return failures_; }
+
+private:
+    QDir dir_;
+    int failures_ = 0;
+};
+
+void smallWindows(Shots &shots)
+{
+    auto *splash = new frmSplash;
+    shots.save(splash, QStringLiteral("frmSplash"));
+    splash->close();
+    frmConnectMsg connectMsg;
+    shots.save(&connectMsg, QStringLiteral("frmConnectMsg"));
+    frmSelStyle selStyle;
+    shots.save(&selStyle, QStringLiteral("frmSelStyle"));
+    frmMessage message(Str(126));
+    shots.save(&message, QStringLiteral("frmMessage"));
+    frmPrgError prgError(QStringLiteral("Reg.No.5  X-Axis  There are any empty item.\r\n"
+                                        "Reg.No.12  Y-Axis  Maximum Error\r\n"),
+                         true);
+    shots.save(&prgError, QStringLiteral("frmPrgError"));
+    QMessageBox box(QMessageBox::NoIcon, kAppTitle, Str(103), QMessageBox::Ok);
+    shots.save(&box, QStringLiteral("message-communication-error"));
+}
+
+void offLine(Shots &shots, Prompter &prompter)
+{
+    Options o;
+    o.device = QStringLiteral("/nonexistent/klx-screenshots");
+    Application app(o, &prompter);
+    shots.note(app.start(), "the off-line start");
+    shots.save(&app.mainWindow(), QStringLiteral("frmMain-off-line"));
+}
+
+bool onLine(const Session &s)
+{
+    return s.main.lblOnLine.text == QLatin1String("On Line");
+}
+
+void selectContinuousAtSpeed3(Session &s)
+{
+    for (int i = 0; i < 3; ++i)
+        s.main.optJog[i].checked = i == 1;
+    for (int i = 0; i < 5; ++i)
+        s.main.optSpeed[i].checked = i == 2;
+    s.views.touch();
+}
+
+void jogging(Shots &shots, Application &app)
+{
+    Session &s = app.session();
+    selectContinuousAtSpeed3(s);
+    DriveStart(s, 2); // X plus
+    DriveStart(s, 1); // Y minus
+    shots.note(waitFor([&s] {
+                   return s.main.pctRun[0].on && s.main.pctRun[1].on &&
+                          s.main.lblSpeed[0].text != QLatin1String("0") &&
+                          s.main.lblPosition[1].text.startsWith(QLatin1Char('-'));
+               }),
+               "jogging");
+    pause(300);
+    shots.save(&app.mainWindow(), QStringLiteral("frmMain-jogging"));
+    StopAxis(s, 0);
+    StopAxis(s, 1);
+    shots.note(waitFor([&s] { return !s.main.pctRun[0].on && !s.main.pctRun[1].on; }), "the stop");
+}
+
+// A back-and-forth program on both axes, written to the controller and run from REG 0.
+void programRunning(Shots &shots, Application &app)
+{
+    Session &s = app.session();
+    const RegisterFields x[] = {{{"INC", "20000", "2", "0", "0", "0"}},
+                                {{"INC", "-20000", "3", "1", "0", "0"}},
+                                {{"JMP", "0", "", "", "", ""}}};
+    const RegisterFields y[] = {{{"INC", "8000", "1", "0", "0", ""}},
+                                {{"INC", "-8000", "2", "0", "0", ""}},
+                                {{"JMP", "0", "", "", "", ""}}};
+    for (int r = 0; r < 3; ++r) {
+        s.program.setRegisterFields(AxisX, r, x[r]);
+        s.program.setRegisterFields(AxisY, r, y[r]);
+    }
+    shots.note(DownloadData(s, QStringLiteral("Prg"), QStringLiteral("All")), "the download");
+    RegChanged(s, QStringLiteral("0"));
+    ProgramRun(s);
+    shots.note(waitFor([&s] {
+                   return !s.main.lblReg[0].text.isEmpty() && !s.main.lblReg[1].text.isEmpty() &&
+                          s.main.pctRun[0].on;
+               }),
+               "the program run");
+    pause(300);
+    shots.save(&app.mainWindow(), QStringLiteral("frmMain-program-running"));
+    ProgramStop(s); // pause
+    ProgramStop(s); // end
+    shots.note(waitFor([&s] { return !s.main.pctRun[0].on && !s.main.pctRun[1].on; }),
+               "the program end");
+}
+
+void errorOnTheLine(Shots &shots, Application &app)
+{
+    Session &s = app.session();
+    app.simulator()->injectError(klxsim::Axis::X, klxsim::AxisError::Emg);
+    shots.note(waitFor([&s] { return s.main.lblError[0].text == QLatin1String("213"); }),
+               "the axis error");
+    pause(200);
+    shots.save(&app.mainWindow(), QStringLiteral("frmMain-error"));
+}
+
+void progressWindow(Shots &shots, Application &app)
+{
+    Session &s = app.session();
+    ProgBarShow(s, 107, 128);
+    for (int i = 0; i < 48; ++i)
+        ProgBarStep(s);
+    s.views.flush();
+    shots.save(&app.progressWindow(), QStringLiteral("frmProgBar"));
+    ProgBarClose(s);
+    s.views.flush();
+}
+
+void twoAxis(Shots &shots, Prompter &prompter)
+{
+    Options o;
+    o.simulator = QStringLiteral("QT850KW");
+    Application app(o, &prompter);
+    shots.note(app.start(), "the start on the simulated controller");
+    Session &s = app.session();
+    shots.note(waitFor([&s] { return onLine(s) && s.state.StepAnswered[8]; }), "polling");
+    shots.save(&app.mainWindow(), QStringLiteral("frmMain-on-line"));
+    frmAbout about(s);
+    shots.save(&about, QStringLiteral("frmAbout"));
+    progressWindow(shots, app);
+    jogging(shots, app);
+    programRunning(shots, app);
+    errorOnTheLine(shots, app);
+}
+
+void oneAxis(Shots &shots, Prompter &prompter)
+{
+    Options o;
+    o.simulator = QStringLiteral("QT830K");
+    Application app(o, &prompter);
+    shots.note(app.start(), "the one-axis start");
+    Session &s = app.session();
+    shots.note(waitFor([&s] { return onLine(s) && s.state.StepAnswered[8]; }), "polling");
+    shots.save(&app.mainWindow(), QStringLiteral("frmMain-one-axis"));
+}
+
+} // namespace
+
+int takeScreenshots(const QString &folder)
+{
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "klx: cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+    // A settings store and lock of their own: a screenshot run changes nothing of the user's.
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("config"));
+    QDir(home.path()).mkpath(QStringLiteral("runtime"));
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/runtime")).toLocal8Bit());
+    QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    Shots shots(folder);
+    AutoPrompter prompter;
+    smallWindows(shots);
+    offLine(shots, prompter);
+    twoAxis(shots, prompter);
+    oneAxis(shots, prompter);
+    return shots.failures() == 0 ? 0 : 1;
+}

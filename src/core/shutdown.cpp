@@ -1,0 +1,79 @@
+#include "core/shutdown.h"
+
+#include "core/app_info.h"
+#include "core/session.h"
+#include "core/strings.h"
+#include "datafile/data_file.h"
+#include "link/connection.h"
+#include "operation/main_choices.h"
+#include "transfer/download.h"
+#include "transfer/transfer_common.h"
+
+namespace klx {
+
+namespace {
+
+bool anythingChanged(const Session &s)
+{
+    return s.params.ParaChanged[0] || s.params.ParaChanged[1] || s.program.PrgChanged[0] ||
+           s.program.PrgChanged[1];
+}
+
+bool downloadChanges(Session &s)
+{
+    if (!s.state.PortOnline && !Connect(s))
+        return false;
+    return DownloadData(s, QStringLiteral("All"), bothAxes(s));
+}
+
+// Yes to the save question: download, write a file, or cancel the close.
+bool saveChanges(Session &s)
+{
+    const int choice = s.prompter.chooseSaveTarget(Str(126));
+    if (choice >= 0) // closed without a button: the previous choice stands
+        s.main.mSaveFlg = choice;
+    switch (s.main.mSaveFlg) {
+    case 0:
+        return downloadChanges(s);
+    case 1:
+        return WriteDataFile(s);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool CloseRequest(Session &s)
+{
+    if (anythingChanged(s)) {
+        MessageBox box{Str(125), Buttons::YesNoCancel, Icon::Question};
+        box.defaultButton = 2;
+        box.systemModal = true;
+        const Answer a = s.prompter.message(box);
+        if (a == Answer::Cancel)
+            return false;
+        if (a == Answer::Yes && !saveChanges(s))
+            return false;
+    }
+    SaveMainData(s);
+    return true;
+}
+
+QString versionWindowTitle(const Session &s)
+{
+    return s.state.ProductName + QStringLiteral(" Version Infomation");
+}
+
+QString firmwareVersionText(const Session &s)
+{
+    const QString v = s.state.FirmwareVersion;
+    return QStringLiteral("Version : ") + (v.isEmpty() ? QStringLiteral("----------") : v);
+}
+
+QString appVersionLine()
+{
+    return QStringLiteral("Version for app : ") + appVersionText();
+}
+
+} // namespace klx

@@ -1,0 +1,70 @@
+#include "ui/frmAbout.h"
+
+#include "core/session.h"
+#include "core/shutdown.h"
+#include "core/strings.h"
+#include "ui/app_icon.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace klx {
+
+frmAbout::frmAbout(const Session &s, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(versionWindowTitle(s));
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(20, 20, 20, 16);
+    grid->setHorizontalSpacing(18);
+    auto *icon = new QLabel(this);
+    icon->setPixmap(appIcon().pixmap(48, 48));
+    grid->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
+    auto *title = new QLabel(s.state.ProductName, this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    QFont f = title->font();
+    f.setPointSizeF(f.pointSizeF() * 1.6);
+    f.setBold(true);
+    title->setFont(f);
+    grid->addWidget(title, 0, 1);
+    const QString lines[] = {firmwareVersionText(s), appVersionLine()};
+    for (int i = 0; i < 2; ++i) {
+        auto *l = new QLabel(lines[i], this);
+        l->setObjectName(QStringLiteral("lblVersion(%1)").arg(i));
+        grid->addWidget(l, 1 + i, 1);
+    }
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto *sysInfo = new QPushButton(QStringLiteral("System Infomation(&S)..."), this);
+    sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    sysInfo->setAutoDefault(false);
+    connect(sysInfo, &QPushButton::clicked, this, &frmAbout::showSystemInformation);
+    grid->addWidget(ok, 0, 2);
+    grid->addWidget(sysInfo, 1, 2);
+    grid->setRowMinimumHeight(3, 8);
+    setFixedSize(sizeHint());
+}
+
+void frmAbout::showSystemInformation()
+{
+    // The first system information viewer found on this desktop.
+    for (const char *tool : {"gnome-system-monitor", "plasma-systemmonitor", "ksysguard",
+                             "xfce4-taskmanager", "hardinfo", "lxtask"}) {
+        const QString path = QStandardPaths::findExecutable(QLatin1String(tool));
+        if (!path.isEmpty() && QProcess::startDetached(path, {}))
+            return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, kAppTitle,
+                    QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"), QMessageBox::Ok, this);
+    box.exec();
+}
+
+} // namespace klx
