@@ -10,7 +10,10 @@
 #include "ui/app_icon.h"
 #include "ui/frmAbout.h"
 #include "ui/frmConnectMsg.h"
+#include "ui/frmIO.h"
 #include "ui/frmMain.h"
+#include "ui/frmParameter.h"
+#include "ui/frmPrgEdit.h"
 #include "ui/frmProgBar.h"
 #include "ui/frmSplash.h"
 #include "ui/lamp_label.h"
@@ -70,6 +73,9 @@ Application::Application(const Options &options, Prompter *prompter)
     prompter_.setOwner(main_.get());
     attachPort();
     attachHooks();
+    prgEdit_ = std::make_unique<frmPrgEdit>(*s_);
+    parameter_ = std::make_unique<frmParameter>(*s_);
+    io_ = std::make_unique<frmIO>(*s_, LampLabel::defaultImageFolder());
     connect(main_.get(), &frmMain::shutDown, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(main_.get(), &frmMain::aboutRequested, this, &Application::showVersionWindow);
 }
@@ -108,11 +114,22 @@ void Application::attachHooks()
         QWidget *w = QApplication::activeWindow();
         return w ? w->objectName() : QString();
     };
+    // Only the main and program edit windows take the focus back after a transfer.
     s.hooks.restoreFocus = [this](const QString &window) {
-        if (window == QLatin1String("frmMain"))
-            main_->activateWindow();
+        if (window == QLatin1String("frmMain") || window == QLatin1String("frmPrgEdit"))
+            if (QWidget *w = windowNamed(window))
+                w->activateWindow();
     };
     AttachWorkingWindows(s);
+}
+
+QWidget *Application::windowNamed(const QString &name) const
+{
+    if (name == QLatin1String("frmMain"))
+        return main_.get();
+    if (name == QLatin1String("frmPrgEdit"))
+        return prgEdit_.get();
+    return nullptr;
 }
 
 bool Application::start()

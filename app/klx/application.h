@@ -20,7 +20,10 @@ namespace klx {
 class DeviceWatcher;
 class MainWindowLogic;
 class frmConnectMsg;
+class frmIO;
 class frmMain;
+class frmParameter;
+class frmPrgEdit;
 class frmProgBar;
 class frmSplash;
 } // namespace klx
@@ -41,6 +44,9 @@ public:
     klx::Session &session() { return *s_; }
     klx::frmMain &mainWindow() { return *main_; }
     klx::frmProgBar &progressWindow() { return *progBar_; }
+    klx::frmPrgEdit &programEditWindow() { return *prgEdit_; }
+    klx::frmParameter &parameterWindow() { return *parameter_; }
+    klx::frmIO &ioWindow() { return *io_; }
     klxsim::Controller *simulator() { return sim_.get(); }
 
     bool anotherInstanceRunning() override;
@@ -51,6 +57,7 @@ public:
 private:
     void attachPort();
     void attachHooks();
+    QWidget *windowNamed(const QString &name) const;
     void showConnectMessage(bool shown);
     void showVersionWindow();
 
@@ -62,6 +69,10 @@ private:
     std::unique_ptr<klx::MainWindowLogic> logic_;
     std::unique_ptr<klx::frmMain> main_;
     std::unique_ptr<klx::frmProgBar> progBar_;
+    // The working windows exist, hidden, from start-up on.
+    std::unique_ptr<klx::frmPrgEdit> prgEdit_;
+    std::unique_ptr<klx::frmParameter> parameter_;
+    std::unique_ptr<klx::frmIO> io_;
     std::unique_ptr<klx::frmConnectMsg> connectMsg_;
     QPointer<klx::frmSplash> splash_;
     std::unique_ptr<klx::DeviceWatcher> watcher_;

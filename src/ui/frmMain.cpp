@@ -47,6 +47,7 @@ void setColours(QWidget *w, const QColor &background, const QColor &text)
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, background);
     pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(160, 160, 160));
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 }

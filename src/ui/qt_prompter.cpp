@@ -13,6 +13,12 @@ namespace klx {
 
 namespace {
 
+// Before the main window shows, boxes go to the middle of the screen rather than to it.
+QWidget *visibleOrNull(QWidget *w)
+{
+    return w && w->isVisible() ? w : nullptr;
+}
+
 QList<QMessageBox::StandardButton> standardButtons(Buttons b)
 {
     switch (b) {
@@ -64,7 +70,8 @@ Answer answerOf(QMessageBox::StandardButton b)
 
 Answer QtPrompter::message(const MessageBox &box)
 {
-    QMessageBox mb(boxIcon(box.icon), kAppTitle, box.text, QMessageBox::NoButton, owner_);
+    QMessageBox mb(boxIcon(box.icon), kAppTitle, box.text, QMessageBox::NoButton,
+                   visibleOrNull(owner_));
     const QList<QMessageBox::StandardButton> buttons = standardButtons(box.buttons);
     for (QMessageBox::StandardButton b : buttons)
         mb.addButton(b);
@@ -85,7 +92,7 @@ Answer QtPrompter::message(const MessageBox &box)
 
 QString QtPrompter::chooseFile(const FileDialogRequest &request)
 {
-    QFileDialog dialog(owner_, QString(), request.startFolder);
+    QFileDialog dialog(visibleOrNull(owner_), QString(), request.startFolder);
     dialog.setNameFilters(request.nameFilters);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -98,21 +105,21 @@ QString QtPrompter::chooseFile(const FileDialogRequest &request)
 
 int QtPrompter::selectModel()
 {
-    frmSelStyle dialog(owner_);
+    frmSelStyle dialog(visibleOrNull(owner_));
     dialog.exec();
     return dialog.choice();
 }
 
 int QtPrompter::chooseSaveTarget(const QString &message)
 {
-    frmMessage dialog(message, owner_);
+    frmMessage dialog(message, visibleOrNull(owner_));
     dialog.exec();
     return dialog.choice();
 }
 
 PrgErrorChoice QtPrompter::showProgramError(const QString &messageText, bool offerCancel)
 {
-    frmPrgError dialog(messageText, offerCancel, owner_);
+    frmPrgError dialog(messageText, offerCancel, visibleOrNull(owner_));
     dialog.exec();
     return dialog.choice();
 }
