@@ -11,6 +11,7 @@
 #include "ui/frmAbout.h"
 #include "ui/frmConnectMsg.h"
 #include "ui/frmIO.h"
+#include "ui/frmJOY.h"
 #include "ui/frmMain.h"
 #include "ui/frmParameter.h"
 #include "ui/frmPrgEdit.h"
@@ -76,6 +77,8 @@ Application::Application(const Options &options, Prompter *prompter)
     prgEdit_ = std::make_unique<frmPrgEdit>(*s_);
     parameter_ = std::make_unique<frmParameter>(*s_);
     io_ = std::make_unique<frmIO>(*s_, LampLabel::defaultImageFolder());
+    joy_ = std::make_unique<frmJOY>(*s_);
+    placeWorkingWindows();
     connect(main_.get(), &frmMain::shutDown, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(main_.get(), &frmMain::aboutRequested, this, &Application::showVersionWindow);
 }
@@ -121,6 +124,14 @@ void Application::attachHooks()
                 w->activateWindow();
     };
     AttachWorkingWindows(s);
+}
+
+void Application::placeWorkingWindows()
+{
+    prgEdit_->placeBy(main_.get());
+    parameter_->placeBy(main_.get());
+    io_->placeBy(main_.get());
+    joy_->placeBeforeShowing([this] { return main_->joystickWindowPos(); });
 }
 
 QWidget *Application::windowNamed(const QString &name) const

@@ -21,6 +21,7 @@ class DeviceWatcher;
 class MainWindowLogic;
 class frmConnectMsg;
 class frmIO;
+class frmJOY;
 class frmMain;
 class frmParameter;
 class frmPrgEdit;
@@ -47,6 +48,7 @@ public:
     klx::frmPrgEdit &programEditWindow() { return *prgEdit_; }
     klx::frmParameter &parameterWindow() { return *parameter_; }
     klx::frmIO &ioWindow() { return *io_; }
+    klx::frmJOY &joystickWindow() { return *joy_; }
     klxsim::Controller *simulator() { return sim_.get(); }
 
     bool anotherInstanceRunning() override;
@@ -58,6 +60,7 @@ private:
     void attachPort();
     void attachHooks();
     QWidget *windowNamed(const QString &name) const;
+    void placeWorkingWindows();
     void showConnectMessage(bool shown);
     void showVersionWindow();
 
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<klx::frmPrgEdit> prgEdit_;
     std::unique_ptr<klx::frmParameter> parameter_;
     std::unique_ptr<klx::frmIO> io_;
+    std::unique_ptr<klx::frmJOY> joy_;
     std::unique_ptr<klx::frmConnectMsg> connectMsg_;
     QPointer<klx::frmSplash> splash_;
     std::unique_ptr<klx::DeviceWatcher> watcher_;

@@ -4,16 +4,25 @@
 
 #include "core/session.h"
 #include "core/strings.h"
+#include "operation/io_window.h"
+#include "operation/joystick_pad.h"
 #include "operation/main_entries.h"
 #include "operation/main_jog.h"
 #include "operation/main_program.h"
+#include "parameter/parameter_window.h"
+#include "program/prg_edit_window.h"
 #include "transfer/download.h"
 #include "transfer/prog_bar.h"
 #include "ui/app_icon.h"
 #include "ui/frmAbout.h"
 #include "ui/frmConnectMsg.h"
+#include "ui/frmEditMsg.h"
+#include "ui/frmIO.h"
+#include "ui/frmJOY.h"
 #include "ui/frmMain.h"
 #include "ui/frmMessage.h"
+#include "ui/frmParameter.h"
+#include "ui/frmPrgEdit.h"
 #include "ui/frmPrgError.h"
 #include "ui/frmProgBar.h"
 #include "ui/frmSelStyle.h"
@@ -230,6 +239,68 @@ void progressWindow(Shots &shots, Application &app)
     s.views.flush();
 }
 
+// The program editor on the program downloaded before, the three parameter pages, the
+// input/output lamps with some signals on, the joystick pad and the block-edit message.
+void workingWindows(Shots &shots, Application &app, const QString &suffix)
+{
+    Session &s = app.session();
+    // As after an upload, opened by the main window's "ProgramEdit..." button.
+    PrgEditAfterFill(s);
+    FillReferenceLabels(s);
+    PrgEditShow(s);
+    s.views.flush();
+    shots.save(&app.programEditWindow(), QStringLiteral("frmPrgEdit") + suffix);
+    s.prgEdit.windowVisible = false;
+    ParameterShow(s);
+    static const char *const pages[] = {"mode", "parameter", "home-search"};
+    for (int page = 0; page < 3; ++page) {
+        s.parameter.SSTab1.selected = page;
+        s.views.touch();
+        s.views.flush();
+        shots.save(&app.parameterWindow(),
+                   QStringLiteral("frmParameter-%1").arg(QLatin1String(pages[page])) + suffix);
+    }
+    s.parameter.windowVisible = false;
+    klxsim::Controller &sim = *app.simulator();
+    sim.forceInput(klxsim::Axis::X, klxsim::AxisInput::Stop0, klxsim::InputForce::Active);
+    sim.forceInput(klxsim::Axis::X, klxsim::AxisInput::LimitPlus, klxsim::InputForce::Active);
+    sim.setCn3Input(klxsim::Cn3Input::Home, true);
+    sim.setCn3Input(klxsim::Cn3Input::X, true);
+    IoShow(s);
+    shots.note(waitFor([&s] { return s.io.pctXInput[0].on && s.io.pctCN3Input[0].on; }),
+               "the input lamps");
+    pause(200);
+    shots.save(&app.ioWindow(), QStringLiteral("frmIO") + suffix);
+    s.io.windowVisible = false;
+    sim.forceInput(klxsim::Axis::X, klxsim::AxisInput::Stop0, klxsim::InputForce::Auto);
+    sim.forceInput(klxsim::Axis::X, klxsim::AxisInput::LimitPlus, klxsim::InputForce::Auto);
+    sim.setCn3Input(klxsim::Cn3Input::Home, false);
+    sim.setCn3Input(klxsim::Cn3Input::X, false);
+    s.views.touch();
+    s.views.flush();
+}
+
+void joystickAndEditMessage(Shots &shots, Application &app)
+{
+    Session &s = app.session();
+    JoyShow(s);
+    s.views.flush();
+    shots.save(&app.joystickWindow(), QStringLiteral("frmJOY"));
+    JoyClose(s);
+    s.views.flush();
+    frmEditMsg *editMsg = app.programEditWindow().editMessage();
+    // As a Delete from register 12 shows it while it rewrites.
+    s.editMsg.Label1.text = QStringLiteral("Delete  &");
+    s.editMsg.lblReg.text = QStringLiteral("12");
+    s.editMsg.windowVisible = true;
+    s.views.touch();
+    s.views.flush();
+    shots.save(editMsg, QStringLiteral("frmEditMsg"));
+    s.editMsg.windowVisible = false;
+    s.views.touch();
+    s.views.flush();
+}
+
 void twoAxis(Shots &shots, Prompter &prompter)
 {
     Options o;
@@ -244,6 +315,8 @@ void twoAxis(Shots &shots, Prompter &prompter)
     progressWindow(shots, app);
     jogging(shots, app);
     programRunning(shots, app);
+    workingWindows(shots, app, QString());
+    joystickAndEditMessage(shots, app);
     errorOnTheLine(shots, app);
 }
 
@@ -256,6 +329,7 @@ void oneAxis(Shots &shots, Prompter &prompter)
     Session &s = app.session();
     shots.note(waitFor([&s] { return onLine(s) && s.state.StepAnswered[8]; }), "polling");
     shots.save(&app.mainWindow(), QStringLiteral("frmMain-one-axis"));
+    workingWindows(shots, app, QStringLiteral("-one-axis"));
 }
 
 } // namespace

@@ -190,6 +190,7 @@ void frmIO::renderVisibility()
 {
     const bool shown = s_.io.windowVisible;
     if (shown && !isVisible()) {
+        firstPlace_.apply(this);
         show();
         raise();
     } else if (!shown && isVisible()) {
@@ -218,11 +219,6 @@ void frmIO::render()
     renderLabel(lblOnLine_, r.lblOnLine);
     kit::paintOnLine(lblOnLine_);
     renderVisibility();
-}
-
-void frmIO::placeBy(const QWidget *mainWindow)
-{
-    kit::placeBeforeMain(this, mainWindow, 1500);
 }
 
 } // namespace klx

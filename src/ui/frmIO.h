@@ -2,6 +2,7 @@
 
 #include "core/view_state.h"
 #include "ui/twips_layout.h"
+#include "ui/widget_kit.h"
 
 #include <QWidget>
 
@@ -24,8 +25,8 @@ public:
     frmIO(Session &session, const QString &lampFolder, QWidget *parent = nullptr);
 
     void render();
-    // First place: 1500 twips left of and above the main window.
-    void placeBy(const QWidget *mainWindow);
+    // First place, when first shown: 1500 twips left of and above the main window.
+    void placeBy(const QWidget *mainWindow) { firstPlace_.setMainWindow(mainWindow); }
     // Lets the next close request close the window (the application is ending).
     void allowClose() { closing_ = true; }
 
@@ -37,6 +38,7 @@ private:
     Session &s_;
     QString lampFolder_;
     TwipsLayout layout_;
+    kit::FirstPlace firstPlace_{1500};
     bool closing_ = false;
 
     std::array<LampLabel *, 16> pctCN3Input_{};

@@ -661,9 +661,11 @@ void frmMain::refit()
     layout()->activate();
 }
 
-QPoint frmMain::joyButtonPos() const
+QPoint frmMain::joystickWindowPos() const
 {
-    return cmdJOY_->pos();
+    const QRect frame = frameGeometry();
+    return {frame.left() + cmdJOY_->x(),
+            frame.top() + cmdJOY_->y() + layout_.pixels(0, 500).height()};
 }
 
 void frmMain::render()

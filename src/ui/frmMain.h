@@ -42,8 +42,10 @@ public:
     // Lays the window out again for its current font.
     void refit();
     HoldWatch *holdWatch() const { return hold_; }
-    // Left and top of the JOY button in the window's client area, in pixels.
-    QPoint joyButtonPos() const;
+    // Where the joystick window goes when the JOY button opens it: its left edge at the
+    // window's left plus the button's left, its top at the window's top plus the button's
+    // top plus 500 twips.
+    QPoint joystickWindowPos() const;
 
 signals:
     // The close request was granted: the application ends.

@@ -295,16 +295,13 @@ void frmParameter::render()
     renderLabel(lblOnLine_, r.lblOnLine);
     kit::paintOnLine(lblOnLine_);
     if (r.windowVisible != isVisible()) {
+        if (r.windowVisible)
+            firstPlace_.apply(this);
         setVisible(r.windowVisible);
         if (r.windowVisible)
             raise();
     }
     renderFocus();
-}
-
-void frmParameter::placeBy(const QWidget *mainWindow)
-{
-    kit::placeBeforeMain(this, mainWindow, 495);
 }
 
 } // namespace klx

@@ -2,6 +2,7 @@
 
 #include "parameter/parameter_record.h"
 #include "ui/twips_layout.h"
+#include "ui/widget_kit.h"
 
 #include <QWidget>
 
@@ -25,8 +26,8 @@ public:
     explicit frmParameter(Session &session, QWidget *parent = nullptr);
 
     void render();
-    // First place: about 33 pixels left of and above the main window.
-    void placeBy(const QWidget *mainWindow);
+    // First place, when first shown: about 33 pixels left of and above the main window.
+    void placeBy(const QWidget *mainWindow) { firstPlace_.setMainWindow(mainWindow); }
     void allowClose() { closing_ = true; }
 
 protected:
@@ -36,6 +37,7 @@ protected:
 private:
     Session &s_;
     TwipsLayout layout_;
+    kit::FirstPlace firstPlace_{495};
     bool closing_ = false;
     int focusSerial_ = 0;
 

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -35,6 +36,7 @@ using kit::indexed;
 namespace {
 
 // Column widths of the grid in twips, column 0 (the register numbers) first.
+constexpr int kSmallestHeadPixels = 8;
 constexpr int kColumnTwips[12] = {400, 800, 1550, 550, 550, 550, 900, 800, 1550, 550, 550, 550};
 constexpr int kRowTwips = 224;
 constexpr int kGridLeft = 120;
@@ -222,7 +224,7 @@ void frmPrgEdit::buildReferenceLabels()
         refLabel_[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         refLabel_[i]->setFrameShape(QFrame::Panel);
         refLabel_[i]->setFrameShadow(QFrame::Sunken);
-        layout_.place(refLabel_[i], 480 + 1560 * i, 6840, 1440, 1140);
+        layout_.place(refLabel_[i], 240 + 1560 * i, 6780, 1440, 1140);
         layout_.setSample(refLabel_[i],
                           QStringLiteral("Speed-X\n1:  8,000\n2:  8,000\n3:  8,000\n4:  8,000"));
     }
@@ -428,6 +430,31 @@ void frmPrgEdit::renderGridSelection()
     }
 }
 
+// The column widths are fixed, so the heads ("Command" in 800 twips) get a font small
+// enough for every one of them to show whole.
+void frmPrgEdit::fitHeaderFont()
+{
+    QHeaderView *header = MSFlexGrid1_->horizontalHeader();
+    QFont font = MSFlexGrid1_->font();
+    for (int px = font.pixelSize(); px >= kSmallestHeadPixels; --px) {
+        font.setPixelSize(px);
+        if (headsFit(QFontMetrics(font)))
+            break;
+    }
+    if (header->font() != font)
+        header->setFont(font);
+}
+
+bool frmPrgEdit::headsFit(const QFontMetrics &metrics) const
+{
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const QString head = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (metrics.horizontalAdvance(head) + 2 > MSFlexGrid1_->columnWidth(c))
+            return false;
+    }
+    return true;
+}
+
 void frmPrgEdit::renderGrid()
 {
     syncing_ = true;
@@ -439,6 +466,7 @@ void frmPrgEdit::renderGrid()
     MSFlexGrid1_->verticalHeader()->setFixedWidth(layout_.pixels(kColumnTwips[0], 0).width());
     for (int c = 0; c < model_->columnCount(); ++c)
         MSFlexGrid1_->setColumnWidth(c, layout_.pixels(kColumnTwips[c + 1], 0).width());
+    fitHeaderFont();
     renderGridSelection();
     MSFlexGrid1_->verticalScrollBar()->setValue(s_.prgEdit.MSFlexGrid1.TopRow - 1);
     syncing_ = false;
@@ -506,16 +534,13 @@ void frmPrgEdit::render()
     for (int i = 0; i < 6; ++i)
         renderAction(menuEdit_[i], r.menuEdit[i]);
     if (r.windowVisible != isVisible()) {
+        if (r.windowVisible)
+            firstPlace_.apply(this);
         setVisible(r.windowVisible);
         if (r.windowVisible)
             raise();
     }
     renderFocus();
-}
-
-void frmPrgEdit::placeBy(const QWidget *mainWindow)
-{
-    kit::placeBeforeMain(this, mainWindow, 1000);
 }
 
 } // namespace klx

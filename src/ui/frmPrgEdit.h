@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/twips_layout.h"
+#include "ui/widget_kit.h"
 
 #include <QMainWindow>
 #include <QModelIndex>
@@ -9,6 +10,7 @@
 
 class QAction;
 class QComboBox;
+class QFontMetrics;
 class QItemSelection;
 class QLabel;
 class QLineEdit;
@@ -32,8 +34,8 @@ public:
     ~frmPrgEdit() override;
 
     void render();
-    // First place: 1000 twips left of and above the main window.
-    void placeBy(const QWidget *mainWindow);
+    // First place, when first shown: 1000 twips left of and above the main window.
+    void placeBy(const QWidget *mainWindow) { firstPlace_.setMainWindow(mainWindow); }
     void allowClose() { closing_ = true; }
     QTableView *grid() const { return MSFlexGrid1_; }
     frmEditMsg *editMessage() const { return editMsg_; }
@@ -45,6 +47,7 @@ protected:
 private:
     Session &s_;
     TwipsLayout layout_;
+    kit::FirstPlace firstPlace_{1000};
     bool closing_ = false;
     bool syncing_ = false; // the window itself is moving the grid's selection or scroll
     int focusSerial_ = 0;
@@ -88,6 +91,8 @@ private:
     bool gridKey(QKeyEvent *key, bool release);
 
     void renderGrid();
+    void fitHeaderFont();
+    bool headsFit(const QFontMetrics &metrics) const;
     void renderGridSelection();
     void renderEditRow();
     void renderFocus();

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QString>
@@ -78,11 +79,26 @@ inline void placeOnScreen(QWidget *window, QPoint topLeft)
     window->move(topLeft);
 }
 
-// A window's first place: `twips` left of and above the main window's top-left corner.
-inline void placeBeforeMain(QWidget *window, const QWidget *mainWindow, int twips)
+// A window's first place: `twips` left of and above the main window's top-left corner,
+// taken when the window is first shown (the main window has its place by then).
+class FirstPlace
 {
-    const int px = twips / 15;
-    placeOnScreen(window, mainWindow->frameGeometry().topLeft() - QPoint(px, px));
-}
+public:
+    explicit FirstPlace(int twips) : twips_(twips) {}
+    void setMainWindow(const QWidget *mainWindow) { main_ = mainWindow; }
+    void apply(QWidget *window)
+    {
+        if (done_ || !main_)
+            return;
+        done_ = true;
+        const int px = twips_ / 15;
+        placeOnScreen(window, main_->frameGeometry().topLeft() - QPoint(px, px));
+    }
+
+private:
+    QPointer<const QWidget> main_;
+    int twips_;
+    bool done_ = false;
+};
 
 } // namespace klx::kit

@@ -209,6 +209,16 @@ TEST_F(MainWindow, CloseAsksTheLogicAndEndsOnlyWhenGranted)
     EXPECT_EQ(events.calls.count(QStringLiteral("closeRequested")), 2);
 }
 
+TEST_F(MainWindow, JoystickWindowGoesBelowTheJoyButton)
+{
+    w->move(100, 50);
+    settle();
+    const QWidget *joy = find<QWidget>("cmdJOY");
+    const QRect frame = w->frameGeometry();
+    EXPECT_EQ(w->joystickWindowPos(),
+              QPoint(frame.left() + joy->x(), frame.top() + joy->y() + 33)); // 500 twips
+}
+
 // Every caption fits its control at the usual desktop font sizes; the window keeps its
 // 9600 x 7200 twips client area, grown evenly when the font needs it.
 TEST_F(MainWindow, NoCaptionIsClippedAtUsualFontSizes)

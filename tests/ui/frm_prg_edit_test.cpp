@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -188,6 +190,19 @@ TEST_F(FrmPrgEditTest, CloseBoxHidesTheWindow)
     EXPECT_FALSE(s.prgEdit.windowVisible);
     PrgEditShow(s);
     EXPECT_TRUE(waitFor([this] { return w.isVisible(); }));
+}
+
+// The grid's columns keep their fixed widths; their heads must still show whole.
+TEST_F(FrmPrgEditTest, EveryColumnHeadShowsWhole)
+{
+    ui::settle();
+    const QHeaderView *header = grid()->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    ASSERT_EQ(grid()->model()->columnCount(), 11);
+    for (int c = 0; c < grid()->model()->columnCount(); ++c) {
+        const QString head = grid()->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_LE(metrics.horizontalAdvance(head), header->sectionSize(c)) << head.toStdString();
+    }
 }
 
 } // namespace

@@ -77,11 +77,27 @@ TEST(KlxApp, ScreenshotsRenderEveryWindowWithoutADisplay)
     const KlxRun r = runKlx({QStringLiteral("--screenshots"), out.path()}, false);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList files = QDir(out.path()).entryList({QStringLiteral("*.png")});
-    for (const char *name :
-         {"frmMain-off-line.png", "frmMain-on-line.png", "frmMain-jogging.png",
-          "frmMain-program-running.png", "frmMain-error.png", "frmMain-one-axis.png",
-          "frmSplash.png", "frmConnectMsg.png", "frmSelStyle.png", "frmMessage.png",
-          "frmProgBar.png", "frmPrgError.png", "frmAbout.png"})
+    for (const char *name : {"frmMain-off-line.png",
+                             "frmMain-on-line.png",
+                             "frmMain-jogging.png",
+                             "frmMain-program-running.png",
+                             "frmMain-error.png",
+                             "frmMain-one-axis.png",
+                             "frmSplash.png",
+                             "frmConnectMsg.png",
+                             "frmSelStyle.png",
+                             "frmMessage.png",
+                             "frmProgBar.png",
+                             "frmPrgError.png",
+                             "frmAbout.png",
+                             "frmPrgEdit.png",
+                             "frmParameter-mode.png",
+                             "frmParameter-parameter.png",
+                             "frmParameter-home-search.png",
+                             "frmIO.png",
+                             "frmJOY.png",
+                             "frmEditMsg.png",
+                             "frmIO-one-axis.png"})
         EXPECT_TRUE(files.contains(QLatin1String(name))) << name;
 }
 
