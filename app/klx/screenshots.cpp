@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -239,6 +240,16 @@ void progressWindow(Shots &shots, Application &app)
     s.views.flush();
 }
 
+// Opens a window the way the operator does, with its button on the main window.
+bool openWith(Application &app, const char *button, QWidget *window)
+{
+    auto *b = app.mainWindow().findChild<QPushButton *>(QLatin1String(button));
+    if (!b || !b->isEnabled())
+        return false;
+    b->click();
+    return waitFor([window] { return window->isVisible(); }, 5000);
+}
+
 // The program editor on the program downloaded before, the three parameter pages, the
 // input/output lamps with some signals on, the joystick pad and the block-edit message.
 void workingWindows(Shots &shots, Application &app, const QString &suffix)
@@ -246,12 +257,10 @@ void workingWindows(Shots &shots, Application &app, const QString &suffix)
     Session &s = app.session();
     // As after an upload, opened by the main window's "ProgramEdit..." button.
     PrgEditAfterFill(s);
-    FillReferenceLabels(s);
-    PrgEditShow(s);
-    s.views.flush();
+    shots.note(openWith(app, "cmdDsp(1)", &app.programEditWindow()), "ProgramEdit...");
     shots.save(&app.programEditWindow(), QStringLiteral("frmPrgEdit") + suffix);
     s.prgEdit.windowVisible = false;
-    ParameterShow(s);
+    shots.note(openWith(app, "cmdDsp(0)", &app.parameterWindow()), "Parameter/Mode...");
     static const char *const pages[] = {"mode", "parameter", "home-search"};
     for (int page = 0; page < 3; ++page) {
         s.parameter.SSTab1.selected = page;
@@ -266,7 +275,7 @@ void workingWindows(Shots &shots, Application &app, const QString &suffix)
     sim.forceInput(klxsim::Axis::X, klxsim::AxisInput::LimitPlus, klxsim::InputForce::Active);
     sim.setCn3Input(klxsim::Cn3Input::Home, true);
     sim.setCn3Input(klxsim::Cn3Input::X, true);
-    IoShow(s);
+    shots.note(openWith(app, "cmdDsp(2)", &app.ioWindow()), "Input/Output...");
     shots.note(waitFor([&s] { return s.io.pctXInput[0].on && s.io.pctCN3Input[0].on; }),
                "the input lamps");
     pause(200);
@@ -283,8 +292,7 @@ void workingWindows(Shots &shots, Application &app, const QString &suffix)
 void joystickAndEditMessage(Shots &shots, Application &app)
 {
     Session &s = app.session();
-    JoyShow(s);
-    s.views.flush();
+    shots.note(openWith(app, "cmdJOY", &app.joystickWindow()), "JOY Stick...");
     shots.save(&app.joystickWindow(), QStringLiteral("frmJOY"));
     JoyClose(s);
     s.views.flush();
