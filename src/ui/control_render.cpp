@@ -66,11 +66,13 @@ void renderScroll(QScrollBar *bar, const Control &c)
 
 void renderAction(QAction *a, const Control &c, bool checkable)
 {
-    a->setEnabled(c.enabled);
-    a->setVisible(c.visible);
+    if (a->isEnabled() != c.enabled)
+        a->setEnabled(c.enabled);
+    if (a->isVisible() != c.visible)
+        a->setVisible(c.visible);
     if (a->text() != c.text && !c.text.isEmpty())
         a->setText(c.text);
-    if (checkable)
+    if (checkable && a->isChecked() != c.checked)
         a->setChecked(c.checked);
 }
 

@@ -200,6 +200,10 @@ void frmIO::renderVisibility()
 
 void frmIO::render()
 {
+    // Hidden, the window catches up when it is shown again; polling changes its record many
+    // times a second.
+    if (!s_.io.windowVisible && isHidden())
+        return;
     const IoRecord &r = s_.io;
     if (isEnabled() != r.enabled)
         setEnabled(r.enabled);

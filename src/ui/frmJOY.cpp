@@ -169,6 +169,10 @@ void frmJOY::paintEvent(QPaintEvent *event)
 
 void frmJOY::render()
 {
+    // Hidden, the window catches up when it is shown again; polling changes its record many
+    // times a second.
+    if (!s_.joy.windowVisible && isHidden())
+        return;
     const JoyRecord &r = s_.joy;
     if (isEnabled() != r.enabled)
         setEnabled(r.enabled);

@@ -283,6 +283,10 @@ void frmParameter::renderFocus()
 
 void frmParameter::render()
 {
+    // Hidden, the window catches up when it is shown again; polling changes its record many
+    // times a second.
+    if (!s_.parameter.windowVisible && isHidden())
+        return;
     const ParameterRecord &r = s_.parameter;
     if (windowTitle() != r.title)
         setWindowTitle(r.title);

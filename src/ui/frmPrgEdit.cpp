@@ -517,6 +517,10 @@ void frmPrgEdit::renderFocus()
 
 void frmPrgEdit::render()
 {
+    // Hidden, the window catches up when it is shown again; polling changes its record many
+    // times a second.
+    if (!s_.prgEdit.windowVisible && isHidden())
+        return;
     const PrgEditRecord &r = s_.prgEdit;
     if (windowTitle() != r.title)
         setWindowTitle(r.title);

@@ -61,6 +61,20 @@ TEST_F(FrmIoTest, CloseBoxHidesAndShowingAgainKeepsTheLamps)
     EXPECT_TRUE(ui::child<LampLabel>(&w, "pctXInput(3)")->isOn());
 }
 
+TEST_F(FrmIoTest, ChangesWhileHiddenShowWhenShownAgain)
+{
+    w.close();
+    ui::settle();
+    s.io.pctXInput[5].on = true;
+    useModel("QT830K");
+    ui::settle();
+    IoShow(s);
+    ASSERT_TRUE(waitFor([this] { return w.isVisible(); }));
+    EXPECT_TRUE(ui::child<LampLabel>(&w, "pctXInput(5)")->isOn());
+    EXPECT_EQ(w.windowTitle(), "KLX-1RT Input/Output");
+    EXPECT_FALSE(ui::child(&w, "pctYInput(0)")->isVisible());
+}
+
 TEST_F(FrmIoTest, OneAxisModelHidesTheYLamps)
 {
     useModel("QT830K");
