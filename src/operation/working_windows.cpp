@@ -31,6 +31,10 @@ void ApplyModelWorkingWindows(Session &s, const QString &productName, bool yEnab
     ParameterApplyModel(s, productName, yEnabled);
     PrgEditApplyModel(s, productName, yEnabled);
     IoApplyModel(s, productName, yEnabled);
+    // The pad drives Y and both axes: it must not stay open for a one-axis controller, whose
+    // JOY button is disabled.
+    if (!yEnabled)
+        s.joy.windowVisible = false;
 }
 
 void EnableWorkingWindows(Session &s, bool enabled)

@@ -16,6 +16,7 @@ void apply(LinkFixture &f, const char *model)
 TEST(ApplyModel, OneAxisModelDisablesYAndTwoAxisModelBringsItBack)
 {
     LinkFixture f;
+    f.s.joy.windowVisible = true;
     f.s.state.JogRunning = {true, true};
     f.s.main.lblPrgStatus[1].text = QStringLiteral("Run");
     apply(f, "QT830KW");
@@ -37,6 +38,7 @@ TEST(ApplyModel, OneAxisModelDisablesYAndTwoAxisModelBringsItBack)
     EXPECT_FALSE(f.s.state.JogRunning[0]);
     EXPECT_TRUE(m.lblPrgStatus[1].text.isEmpty());
     EXPECT_FALSE(f.s.io.lblInputY[0].enabled);
+    EXPECT_FALSE(f.s.joy.windowVisible) << "the joystick pad closes";
 
     apply(f, "QT850KW");
     EXPECT_EQ(f.s.main.title, QStringLiteral("KLX-2RT 2Axis Mortion Controller"));
