@@ -50,7 +50,7 @@ frmAbout::frmAbout(const Session &s, QWidget *parent)
     grid->addWidget(ok, 0, 2);
     grid->addWidget(sysInfo, 1, 2);
     grid->setRowMinimumHeight(3, 8);
-    setFixedSize(sizeHint());
+    grid->setSizeConstraint(QLayout::SetFixedSize); // follows the font
 }
 
 void frmAbout::showSystemInformation()

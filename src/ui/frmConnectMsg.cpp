@@ -22,7 +22,7 @@ frmConnectMsg::frmConnectMsg(QWidget *parent)
     auto *label = new QLabel(QStringLiteral("Please wait for a while try out Connection."), this);
     label->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(label);
-    setFixedSize(sizeHint());
+    layout->setSizeConstraint(QLayout::SetFixedSize); // follows the font
 }
 
 } // namespace klx

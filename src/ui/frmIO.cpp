@@ -60,8 +60,7 @@ frmIO::frmIO(Session &session, const QString &lampFolder, QWidget *parent)
     cmdClose_ = kit::button(this, QStringLiteral("cmdClose"), QStringLiteral("Close"));
     layout_.place(cmdClose_, 5640, 5760, 1440, 420);
     connect(cmdClose_, &QPushButton::clicked, this, [this] { IoClose(s_); });
-    layout_.apply(layout_.fitFactor());
-    setFixedSize(layout_.pixels(7350, 6360));
+    refit();
     connect(&s_.views, &ViewNotifier::changed, this, &frmIO::render);
     render();
 }
@@ -223,6 +222,20 @@ void frmIO::render()
     renderLabel(lblOnLine_, r.lblOnLine);
     kit::paintOnLine(lblOnLine_);
     renderVisibility();
+}
+
+void frmIO::refit()
+{
+    layout_.apply(layout_.fitFactor());
+    setFixedSize(layout_.pixels(7350, 6360));
+}
+
+// A new desktop font: the captions are measured again and the window grows or shrinks evenly.
+void frmIO::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        refit();
 }
 
 } // namespace klx

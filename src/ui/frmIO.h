@@ -31,10 +31,12 @@ public:
     void allowClose() { closing_ = true; }
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void refit();
     Session &s_;
     QString lampFolder_;
     TwipsLayout layout_;

@@ -66,8 +66,7 @@ frmJOY::frmJOY(Session &session, QWidget *parent)
     cmdClose_ = kit::button(this, QStringLiteral("cmdClose"), QStringLiteral("Close"), kDarkCyan);
     layout_.place(cmdClose_, 2550, 2400, 840, 420);
     connect(cmdClose_, &QPushButton::clicked, this, [this] { JoyClose(s_); });
-    layout_.apply(layout_.fitFactor());
-    setFixedSize(layout_.pixels(3480, 2940));
+    refit();
     connect(&s_.views, &ViewNotifier::changed, this, &frmJOY::render);
     placeAtScreenEdge();
     render();
@@ -204,6 +203,20 @@ void frmJOY::placeAtScreenEdge()
     const QSize size = frameGeometry().size();
     kit::placeOnScreen(this, QPoint(area.right() + 1 - size.width(),
                                     area.bottom() + 1 - 1000 / 15 - size.height()));
+}
+
+void frmJOY::refit()
+{
+    layout_.apply(layout_.fitFactor());
+    setFixedSize(layout_.pixels(3480, 2940));
+}
+
+// A new desktop font: the captions are measured again and the window grows or shrinks evenly.
+void frmJOY::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        refit();
 }
 
 } // namespace klx

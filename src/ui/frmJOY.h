@@ -32,12 +32,14 @@ public:
     void allowClose() { closing_ = true; }
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void refit();
     Session &s_;
     TwipsLayout layout_;
     bool closing_ = false;

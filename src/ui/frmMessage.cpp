@@ -34,7 +34,7 @@ frmMessage::frmMessage(const QString &message, QWidget *parent)
         row->addWidget(b);
     }
     layout->addLayout(row);
-    setFixedSize(sizeHint());
+    layout->setSizeConstraint(QLayout::SetFixedSize); // follows the font
 }
 
 } // namespace klx

@@ -67,8 +67,7 @@ frmParameter::frmParameter(Session &session, QWidget *parent)
     cmdClose_ = kit::button(this, QStringLiteral("cmdClose"), QStringLiteral("Close"));
     layout_.place(cmdClose_, 6600, 7380, 1440, 420);
     connect(cmdClose_, &QPushButton::clicked, this, [this] { ParameterClose(s_); });
-    layout_.apply(layout_.fitFactor());
-    setFixedSize(layout_.pixels(8160, 7920));
+    refit();
     connect(&s_.views, &ViewNotifier::changed, this, &frmParameter::render);
     render();
 }
@@ -306,6 +305,20 @@ void frmParameter::render()
             raise();
     }
     renderFocus();
+}
+
+void frmParameter::refit()
+{
+    layout_.apply(layout_.fitFactor());
+    setFixedSize(layout_.pixels(8160, 7920));
+}
+
+// A new desktop font: the captions are measured again and the window grows or shrinks evenly.
+void frmParameter::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        refit();
 }
 
 } // namespace klx

@@ -73,8 +73,7 @@ frmPrgEdit::frmPrgEdit(Session &session, QWidget *parent)
     buildMenus();
     wireGrid();
     wireRegister();
-    layout_.apply(layout_.fitFactor());
-    client_->setFixedSize(layout_.pixels(kClientWidth, kClientHeight));
+    refit();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     editMsg_ = new frmEditMsg(s_.editMsg, s_.views, this);
     connect(&s_.views, &ViewNotifier::changed, this, &frmPrgEdit::render);
@@ -545,6 +544,22 @@ void frmPrgEdit::render()
             raise();
     }
     renderFocus();
+}
+
+void frmPrgEdit::refit()
+{
+    layout_.apply(layout_.fitFactor());
+    client_->setFixedSize(layout_.pixels(kClientWidth, kClientHeight));
+}
+
+// A new desktop font: the captions are measured again and the window grows or shrinks evenly.
+void frmPrgEdit::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange && client_) {
+        refit();
+        render(); // the grid's rows and columns follow the new scale
+    }
 }
 
 } // namespace klx

@@ -41,10 +41,12 @@ public:
     frmEditMsg *editMessage() const { return editMsg_; }
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void refit();
     Session &s_;
     TwipsLayout layout_;
     kit::FirstPlace firstPlace_{1000};

@@ -39,7 +39,7 @@ frmPrgError::frmPrgError(const QString &messageText, bool offerCancel, QWidget *
         row->addWidget(b);
     }
     layout->addLayout(row);
-    setFixedSize(sizeHint());
+    layout->setSizeConstraint(QLayout::SetFixedSize); // follows the font
 }
 
 } // namespace klx

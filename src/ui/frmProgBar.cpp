@@ -35,7 +35,7 @@ frmProgBar::frmProgBar(Session &s, QWidget *parent)
     connect(cmdCancel_, &QPushButton::clicked, this, [this] { ProgBarCancel(s_); });
     connect(&s.views, &ViewNotifier::changed, this, &frmProgBar::render);
     render();
-    setFixedSize(sizeHint());
+    layout->setSizeConstraint(QLayout::SetFixedSize); // follows the font
 }
 
 void frmProgBar::render()

@@ -38,7 +38,7 @@ frmSelStyle::frmSelStyle(QWidget *parent)
         row->addWidget(b);
     }
     layout->addLayout(row);
-    setFixedSize(sizeHint());
+    layout->setSizeConstraint(QLayout::SetFixedSize); // follows the font
 }
 
 } // namespace klx

@@ -92,6 +92,10 @@ TEST_P(Captions, NoneIsClippedAtUsualFontSizes)
     w->show();
     ui::settle();
     EXPECT_EQ(clippedCaptions(w.get()), QStringList()) << points << "pt";
+    // The desktop font grows while the window is open.
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), points + 3));
+    ui::settle();
+    EXPECT_EQ(clippedCaptions(w.get()), QStringList()) << points + 3 << "pt, changed";
 }
 
 const WindowCase kWindows[] = {
