@@ -47,4 +47,33 @@ TEST(WindowButtons, ClearTheLineAndShowTheirWindows)
     EXPECT_TRUE(f.s.main.requestAbout);
 }
 
+TEST(WindowButtons, OneAxisModelKeepsTheOldYReferenceLabels)
+{
+    LinkFixture f;
+    f.s.state.ModelName = QStringLiteral("QT830K");
+    f.s.prgEdit.refLabel[3].text = QStringLiteral("Speed-Y\r\n1:  7");
+    klx::MainWindowLogic logic(f.s);
+    logic.dspClicked(1);
+    EXPECT_TRUE(f.s.prgEdit.refLabel[0].text.startsWith(QStringLiteral("Speed-X")));
+    EXPECT_EQ(f.s.prgEdit.refLabel[3].text, QStringLiteral("Speed-Y\r\n1:  7"));
+}
+
+// A key press or click on the window clears a complaint; an axis error stays on the line.
+TEST(WindowKeyAndClick, ClearComplaintsButNotAnAxisError)
+{
+    for (bool byKey : {true, false}) {
+        LinkFixture f;
+        klx::MainWindowLogic logic(f.s);
+        f.s.main.lblError[0].text = QStringLiteral("506");
+        f.s.state.ErrorLabelHeld = true;
+        byKey ? logic.formKeyDown() : logic.formClick();
+        EXPECT_TRUE(f.s.main.lblError[0].text.isEmpty()) << byKey;
+
+        f.s.main.lblError[0].text = QStringLiteral("213");
+        f.s.state.ErrorShown[0] = true;
+        byKey ? logic.formKeyDown() : logic.formClick();
+        EXPECT_EQ(f.s.main.lblError[0].text, QStringLiteral("213")) << byKey;
+    }
+}
+
 } // namespace
