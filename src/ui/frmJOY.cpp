@@ -18,16 +18,16 @@
 namespace klx {
 
 using kit::indexed;
+using kit::kLightGreen;
+using kit::kLightRed;
+using kit::kLightYellow;
 
 namespace {
 
 const QColor kDarkGrey(64, 64, 64);
 const QColor kDarkBlue(0, 0, 128);
-const QColor kLightGreen(192, 255, 192);
 const QColor kGreen(0, 192, 0);
-const QColor kLightRed(255, 192, 192);
 const QColor kRed(255, 0, 0);
-const QColor kLightYellow(255, 255, 192);
 const QColor kDarkCyan(0, 128, 128);
 
 // Places on the pad in twips: left, top, width, height.

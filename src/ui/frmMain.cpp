@@ -5,6 +5,7 @@
 #include "ui/hold_watch.h"
 #include "ui/lamp_label.h"
 #include "ui/up_down.h"
+#include "ui/widget_kit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -26,21 +27,18 @@
 
 namespace klx {
 
+using kit::indexed;
+using kit::kLightGreen;
+using kit::kLightRed;
+using kit::kLightYellow;
+
 namespace {
 
-const QColor kLightGreen(192, 255, 192);
-const QColor kLightRed(255, 192, 192);
 const QColor kStrongRed(255, 112, 112);
-const QColor kLightYellow(255, 255, 192);
 const QColor kLightCyan(192, 255, 255);
 const QColor kLightBlue(192, 216, 255);
 const QColor kBlue(112, 144, 255);
 const QColor kStatusGrey(224, 224, 224);
-
-QString indexed(const char *name, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
 
 void setColours(QWidget *w, const QColor &background, const QColor &text)
 {

@@ -15,6 +15,11 @@
 // Small helpers shared by the working windows.
 namespace klx::kit {
 
+// The colours the windows share, named by what they look like.
+inline const QColor kLightGreen(192, 255, 192); // drive buttons
+inline const QColor kLightRed(255, 192, 192);   // stop buttons
+inline const QColor kLightYellow(255, 255, 192);
+
 // "cmdRun(2)": a control's name with its index.
 inline QString indexed(const char *name, int i)
 {
