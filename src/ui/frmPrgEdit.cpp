@@ -36,9 +36,9 @@ using kit::indexed;
 namespace {
 
 // Column widths of the grid in twips, column 0 (the register numbers) first.
-constexpr int kSmallestHeadPixels = 8;
 constexpr int kColumnTwips[12] = {400, 800, 1550, 550, 550, 550, 900, 800, 1550, 550, 550, 550};
 constexpr int kRowTwips = 224;
+constexpr int kSmallestHeadPixels = 8;
 constexpr int kGridLeft = 120;
 constexpr int kGridTop = 330;
 constexpr int kGridRows = kGridVisibleRows + 1;
@@ -433,6 +433,10 @@ void frmPrgEdit::renderGridSelection()
 // enough for every one of them to show whole.
 void frmPrgEdit::fitHeaderFont()
 {
+    const std::pair<double, int> fitFor{layout_.factor(), model_->columnCount()};
+    if (fitFor == headsFitFor_)
+        return;
+    headsFitFor_ = fitFor;
     QHeaderView *header = MSFlexGrid1_->horizontalHeader();
     QFont font = MSFlexGrid1_->font();
     for (int px = font.pixelSize(); px >= kSmallestHeadPixels; --px) {

@@ -7,6 +7,7 @@
 #include <QModelIndex>
 
 #include <array>
+#include <utility>
 
 class QAction;
 class QComboBox;
@@ -53,6 +54,7 @@ private:
     bool closing_ = false;
     bool syncing_ = false; // the window itself is moving the grid's selection or scroll
     int focusSerial_ = 0;
+    std::pair<double, int> headsFitFor_{0.0, 0}; // scale and column count the heads fit
     QModelIndex anchor_;
     QWidget *client_ = nullptr;
 
