@@ -194,16 +194,30 @@ void HomeSearchStop(Session &s)
     s.link.RestartPollingIfOnLine();
 }
 
+namespace {
+
+// Run and Step: the common start, then the drive check of the chosen axes. Empty when the
+// command is refused.
+QString programStartAxes(Session &s, int &reg)
+{
+    const QString axes = commonStart(s, true, true, &reg);
+    if (axes.isEmpty())
+        return {};
+    if (!CheckDriveNowPrg(s, axes)) {
+        s.link.RestartPollingIfOnLine();
+        return {};
+    }
+    return axes;
+}
+
+} // namespace
+
 void ProgramRun(Session &s)
 {
     int reg = 0;
-    const QString axes = commonStart(s, true, true, &reg);
+    const QString axes = programStartAxes(s, reg);
     if (axes.isEmpty())
         return;
-    if (!CheckDriveNowPrg(s, axes)) {
-        s.link.RestartPollingIfOnLine();
-        return;
-    }
     if (!s.state.AutoStartActive)
         BtnEnabledPrgExec(s, false);
     s.main.cmdProgram[1].enabled = false;
@@ -222,13 +236,9 @@ void ProgramRun(Session &s)
 void ProgramStep(Session &s)
 {
     int reg = 0;
-    const QString axes = commonStart(s, true, true, &reg);
+    const QString axes = programStartAxes(s, reg);
     if (axes.isEmpty())
         return;
-    if (!CheckDriveNowPrg(s, axes)) {
-        s.link.RestartPollingIfOnLine();
-        return;
-    }
     BtnEnabledPrgExec(s, false);
     s.main.cmdProgram[0].enabled = false;
     if (axes == QLatin1String("XY")) {
