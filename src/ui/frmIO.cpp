@@ -165,12 +165,7 @@ bool frmIO::eventFilter(QObject *watched, QEvent *event)
 
 void frmIO::closeEvent(QCloseEvent *event)
 {
-    if (closing_) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    IoClose(s_);
+    kit::closeOrHide(event, closing_, [this] { IoClose(s_); });
 }
 
 template <std::size_t N>

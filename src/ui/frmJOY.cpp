@@ -140,12 +140,7 @@ bool frmJOY::eventFilter(QObject *watched, QEvent *event)
 
 void frmJOY::closeEvent(QCloseEvent *event)
 {
-    if (closing_) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    JoyClose(s_);
+    kit::closeOrHide(event, closing_, [this] { JoyClose(s_); });
 }
 
 void frmJOY::mousePressEvent(QMouseEvent *event)

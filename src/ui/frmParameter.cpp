@@ -242,12 +242,7 @@ bool frmParameter::eventFilter(QObject *watched, QEvent *event)
 
 void frmParameter::closeEvent(QCloseEvent *event)
 {
-    if (closing_) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    ParameterClose(s_);
+    kit::closeOrHide(event, closing_, [this] { ParameterClose(s_); });
 }
 
 void frmParameter::renderLists()

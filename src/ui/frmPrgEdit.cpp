@@ -396,12 +396,7 @@ bool frmPrgEdit::eventFilter(QObject *watched, QEvent *event)
 
 void frmPrgEdit::closeEvent(QCloseEvent *event)
 {
-    if (closing_) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    PrgEditClose(s_);
+    kit::closeOrHide(event, closing_, [this] { PrgEditClose(s_); });
 }
 
 void frmPrgEdit::renderGridSelection()

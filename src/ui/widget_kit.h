@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCloseEvent>
 #include <QColor>
 #include <QLabel>
 #include <QMetaObject>
@@ -55,6 +56,18 @@ inline QPushButton *button(QWidget *parent, const QString &name, const QString &
         b->setPalette(pal);
     }
     return b;
+}
+
+// A working window's close box only hides it, through its logic (`hide`); once the
+// application is ending (`closing`) the window really closes.
+template <typename F> void closeOrHide(QCloseEvent *event, bool closing, F hide)
+{
+    if (closing) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    hide();
 }
 
 // Runs a handler that may wait on the controller after the widget has finished its event.
