@@ -12,6 +12,7 @@
 #include "program/prg_edit_record.h"
 #include "program/program_table.h"
 #include "protocol/machine_state.h"
+#include "transfer/prog_bar.h"
 #include "transfer/prog_bar_record.h"
 
 #include <QString>
@@ -76,6 +77,9 @@ public:
     Prompter &prompter;
     Settings &settings;
     Hooks hooks;
+    // Where transfers report their progress: the progress window unless a caller says.
+    ProgBarProgress progBarProgress{*this};
+    TransferProgress *progress = &progBarProgress;
     Link link; // last: it is built on the members above
 
     bool isTwoAxis() const;

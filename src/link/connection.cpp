@@ -39,10 +39,12 @@ std::optional<Identify> identifyOnce(Session &s, int n, const QString &bps)
     }
     s.link.FlushPort();
     s.state.VersionReceived = false;
+    s.state.AwaitingVersion = true;
     s.link.writeLine(cmd::ver());
     s.state.Timer2Fired = false;
     const bool answered =
         s.link.WaitUntil([&s] { return s.state.VersionReceived; }, kVersionWaitMs);
+    s.state.AwaitingVersion = false;
     s.state.Timer2Fired = !answered;
     if (answered)
         return Identify::Identified;
@@ -315,7 +317,9 @@ static void readDigit(const QString &line, int position, int &value)
 
 void HandleVersionReply(Session &s, const QString &line)
 {
-    if (line.trimmed().size() <= 5)
+    // Only the identification asks for it: a stray version line during a transfer or a poll
+    // must not change the model under the running operation.
+    if (!s.state.AwaitingVersion || line.trimmed().size() <= 5)
         return;
     MachineState &st = s.state;
     st.FirmwareVersion = line.mid(4);

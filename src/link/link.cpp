@@ -126,7 +126,7 @@ void Link::DispatchReply(const QString &line)
     if (name == u"VER") {
         HandleVersionReply(s_, line);
     } else if (name == u"IXS" || name == u"IHS" || name == u"IXR" || name == u"IHR") {
-        s_.state.RegisterReply = line;
+        takeRegisterReply(line);
     } else if (name == u"SPD" || name == u"POS" || name == u"ERD" || name == u"IDC" ||
                name == u"INR") {
         HandleStatusReply(s_, line);
@@ -313,36 +313,45 @@ void Link::replyTick()
     st.ReplyPending = false;
 }
 
-static bool beginsWithAny(const QString &text, const QStringList &names)
+void Link::takeRegisterReply(const QString &line)
 {
-    for (const QString &n : names) {
-        if (text.startsWith(n))
-            return true;
-    }
-    return false;
+    const ReplyMatch match =
+        awaiting_ ? matchRegisterReply(awaiting_->request, line) : ReplyMatch::Unrelated;
+    if (match == ReplyMatch::Answer && awaiting_->answer.isEmpty())
+        awaiting_->answer = line;
+    else if (match == ReplyMatch::Malformed)
+        awaiting_->malformed = line;
+    else
+        emit registerReplyDiscarded(line);
 }
 
-bool Link::WaitRegisterReply(const QStringList &accepted, int ms)
+RegisterResult Link::exchangeRegister(const RegisterRequest &request,
+                                      const std::function<bool()> &cancelled)
 {
-    MachineState &st = s_.state;
-    st.Timer2Fired = false;
-    const bool done = WaitUntil(
-        [&] { return beginsWithAny(st.RegisterReply, accepted) || st.TransferCancel; }, ms);
-    st.Timer2Fired = !done;
-    return done && !st.TransferCancel;
-}
-
-RegisterExchange Link::ExchangeRegister(const QString &command, const QStringList &accepted)
-{
+    Awaiting w{request, {}, {}};
+    awaiting_ = &w;
+    RegisterResult result;
+    const auto isCancelled = [&cancelled] { return cancelled && cancelled(); };
     for (int attempt = 0; attempt < kRegisterTries; ++attempt) {
-        s_.state.RegisterReply.clear();
-        SendCommand(command);
-        if (WaitRegisterReply(accepted))
-            return RegisterExchange::Accepted;
-        if (s_.state.TransferCancel)
-            return RegisterExchange::Cancelled;
+        w.malformed.clear();
+        SendCommand(request.command);
+        WaitUntil([&] { return !w.answer.isEmpty() || !w.malformed.isEmpty() || isCancelled(); },
+                  kRegisterTryMs);
+        if (!w.answer.isEmpty()) {
+            result = {RegisterOutcome::Accepted, w.answer,
+                      request.readsValue ? registerValueOf(w.answer).value_or(QString())
+                                         : QString()};
+            break;
+        }
+        if (isCancelled()) {
+            result.outcome = RegisterOutcome::Cancelled;
+            break;
+        }
+        if (!w.malformed.isEmpty())
+            result = {RegisterOutcome::Malformed, w.malformed, {}};
     }
-    return RegisterExchange::NoReply;
+    awaiting_ = nullptr;
+    return result;
 }
 
 CommandBracket::CommandBracket(Link &link) : link_(link)

@@ -3,6 +3,7 @@
 #include "link/line_framer.h"
 #include "link/port.h"
 #include "link/port_table.h"
+#include "link/register_exchange.h"
 
 #include <QObject>
 #include <QStringList>
@@ -14,14 +15,6 @@
 namespace klx {
 
 class Session;
-
-// Outcome of one register command (IHS, IXS, IXR) and its acknowledgement.
-enum class RegisterExchange
-{
-    Accepted,  // RegisterReply begins with one of the accepted names
-    NoReply,   // every try timed out (or the link is off line)
-    Cancelled, // TransferCancel was set while waiting
-};
 
 // The serial link: owns the one port and the timers, frames reply lines, routes them, and
 // offers the waits that every operation uses between a command and its reply. Everything
@@ -75,8 +68,8 @@ public:
     bool SendCommand(const QString &text);
     // Discards both buffers, then 11 passes of: process pending events, read and discard.
     void FlushPort();
-    // The reply router: VER to the version reply, register replies into RegisterReply,
-    // status replies to HandleStatusReply; anything else is ignored.
+    // The reply router: VER to the version reply, register replies to the register exchange
+    // waiting for them, status replies to HandleStatusReply; anything else is ignored.
     void DispatchReply(const QString &line);
 
     // --- Waits (each sleeps in the event loop until its timer) ---
@@ -104,14 +97,13 @@ public:
     // The poll reply wait after a poll request: ReplyTicks = 1, Timer1Respns at 10 ms.
     void startReplyWait();
 
-    // --- Register transfers ---
-    // Empties RegisterReply, sends `command`, and waits until RegisterReply begins with one
-    // of `accepted` or Timer2 (100 ms) ends the try; at most 3 sends. TransferCancel ends
-    // the wait at once. Callers flush the port themselves before reads where they need it.
-    RegisterExchange ExchangeRegister(const QString &command, const QStringList &accepted);
-    // One try's wait: true when RegisterReply begins with one of `accepted` within `ms`.
-    // Stops early (false) when TransferCancel is set.
-    bool WaitRegisterReply(const QStringList &accepted, int ms = kRegisterTryMs);
+    // --- The register exchange ---
+    // Sends `request` and waits up to kRegisterTryMs for the reply that echoes its axis and
+    // register; at most kRegisterTries sends. Replies to other registers (late answers to an
+    // earlier request) are discarded and waited past; an answer whose value cannot be read
+    // is sent again. `cancelled` (optional) ends the wait at once when it holds.
+    RegisterResult exchangeRegister(const RegisterRequest &request,
+                                    const std::function<bool()> &cancelled = {});
 
     QTimer Timer1;       // the polling cycle, every PollInterval ms
     QTimer Timer1Respns; // 10 ms ticks of the poll reply wait
@@ -121,6 +113,8 @@ signals:
     void lineReceived(const QString &line);
     // The port's device vanished under the open link (after the link was closed).
     void portDeviceLost();
+    // A register reply that no waiting request asked for (late, or for another register).
+    void registerReplyDiscarded(const QString &line);
 
 private:
     void onCommEvent(CommEvent code);
@@ -131,8 +125,18 @@ private:
     void portError(const char *code, int text, bool closesLink);
     void replyTick();
     void discardReceived();
+    void takeRegisterReply(const QString &line);
+
+    // The register request being waited for, and what came back for it.
+    struct Awaiting
+    {
+        const RegisterRequest &request;
+        QString answer;
+        QString malformed;
+    };
 
     Session &s_;
+    Awaiting *awaiting_ = nullptr;
     std::unique_ptr<Port> port_;
     PortTable ports_;
     LineFramer framer_;

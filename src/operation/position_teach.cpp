@@ -5,7 +5,7 @@
 #include "core/session.h"
 #include "core/strings.h"
 #include "program/prg_edit_row.h"
-#include "program/write_register.h"
+#include "transfer/program_registers.h"
 
 #include <optional>
 

@@ -164,29 +164,19 @@ ParamPulses paramPulses(const ParamSet &params, int kind, Axis axis, double valu
     return {std::nullopt, Str(kPositionNameBase + kind) + QStringLiteral(" : ") + Str(limit)};
 }
 
-std::optional<qint32> ParamToPulses(const ParamSet &params, Prompter &prompter, int kind, Axis axis,
-                                    double value)
-{
-    const ParamPulses result = paramPulses(params, kind, axis, value);
-    if (!result.pulses)
-        showMessage(prompter, result.error);
-    return result.pulses;
-}
-
-std::optional<qint32> ParamRegisterValue(const ParamSet &params, Prompter &prompter, Axis axis,
-                                         int reg16)
+ParamPulses ParamRegisterValue(const ParamSet &params, Axis axis, int reg16)
 {
     if (reg16 == kModeWordRegister)
-        return ModeWord(params, axis);
+        return {ModeWord(params, axis), {}};
     if (reg16 == kHomeWordRegister)
-        return HomeWord(params, axis);
+        return {HomeWord(params, axis), {}};
     const int row = paramRegisterRow(reg16);
     if (row < 0)
-        return 0;
+        return {0, {}};
     const double value = params.ParamTable[row][axis];
     if (isPositionRegister(reg16))
-        return ParamToPulses(params, prompter, row - kFirstPositionRow + 1, axis, value);
-    return qint32(roundHalfEven(value));
+        return paramPulses(params, row - kFirstPositionRow + 1, axis, value);
+    return {qint32(roundHalfEven(value)), {}};
 }
 
 QString paramWriteCommand(Axis axis, int reg16, qint32 value)

@@ -46,14 +46,10 @@ struct ParamPulses
     QString error;
 };
 ParamPulses paramPulses(const ParamSet &params, int kind, Axis axis, double value);
-// The same, showing the message; nothing when out of range.
-std::optional<qint32> ParamToPulses(const ParamSet &params, Prompter &prompter, int kind, Axis axis,
-                                    double value);
 
 // The value of one 16-bit register from the axis's parameter set; 0 for registers that carry
-// nothing; nothing (after the message) for a position out of range.
-std::optional<qint32> ParamRegisterValue(const ParamSet &params, Prompter &prompter, Axis axis,
-                                         int reg16);
+// nothing; for a position out of range, no value and the message that says why.
+ParamPulses ParamRegisterValue(const ParamSet &params, Axis axis, int reg16);
 // "IHS XE6,000A" or, for the positions, "IXS X79,00000064".
 QString paramWriteCommand(Axis axis, int reg16, qint32 value);
 // "IXR X72".."IXR X7F".

@@ -153,6 +153,21 @@ bool acceptsParamValue(const ParamSet &p, int row, Axis axis, double value)
     return pulses >= kMinPositionPulses && pulses <= kMaxPositionPulses;
 }
 
+QStringList paramValueProblems(const ParamSet &p, Axis axis)
+{
+    QStringList problems;
+    for (int row = 0; row < kParamRows; ++row) {
+        const double value = p.ParamTable[row][axis];
+        // Positions are checked as they are encoded: reported and left out one by one.
+        if (paramRow(row).isPosition || acceptsParamValue(p, row, axis, value))
+            continue;
+        problems << QStringLiteral("%1 %2: %3 (%4)")
+                        .arg(axisText(axis), paramRow(row).name.trimmed(),
+                             QString::number(value, 'g', 15), paramRangeText(p, row, axis));
+    }
+    return problems;
+}
+
 QString paramRangeText(const ParamSet &p, int row, Axis axis)
 {
     const ParamRowInfo &info = paramRow(row);

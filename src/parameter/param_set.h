@@ -50,6 +50,10 @@ const ListItemInfo &homeItem(int item);
 bool acceptsParamValue(const ParamSet &p, int row, Axis axis, double value);
 // The "Rang of Value" text: "1 - 8,000", or for positions the converted pulse range ends.
 QString paramRangeText(const ParamSet &p, int row, Axis axis);
+// Every whole-number row of the axis whose value the parameter window would refuse, one line each:
+// "X Speed Multiplier: 600 (1 - 500)". Values from a data file are checked with it before
+// they are written, since the controller keeps only the bits its registers hold.
+QStringList paramValueProblems(const ParamSet &p, Axis axis);
 // "#,##0" for whole-number rows, the axis's user format for positions.
 QString formatParamValue(const ParamSet &p, int row, Axis axis, double value);
 

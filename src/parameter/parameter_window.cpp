@@ -5,7 +5,7 @@
 #include "core/session.h"
 #include "core/strings.h"
 #include "parameter/param_registers.h"
-#include "parameter/set_parameter.h"
+#include "transfer/parameter_registers.h"
 
 #include <cmath>
 

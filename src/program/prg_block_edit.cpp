@@ -3,7 +3,7 @@
 #include "core/session.h"
 #include "core/strings.h"
 #include "program/prg_edit_window.h"
-#include "program/write_register.h"
+#include "transfer/program_registers.h"
 
 namespace klx {
 

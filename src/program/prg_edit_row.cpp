@@ -5,7 +5,7 @@
 #include "core/session.h"
 #include "program/prg_edit_record.h"
 #include "program/validation.h"
-#include "program/write_register.h"
+#include "transfer/program_registers.h"
 
 namespace klx {
 

@@ -68,6 +68,18 @@ bool fail(const CheckContext &ctx, int messageId, int regNo, const QString &Axis
     return false;
 }
 
+// The option fields hold one of their list's choices (a data file may hold any text):
+// Speed 1 to 4, Timer 0 to 3, End P and Both 0 or 1. Empty fields are checked elsewhere.
+bool optionsInRange(const InputText &in)
+{
+    const auto within = [](const QString &text, int low, int high) {
+        bool ok = false;
+        const int v = text.toInt(&ok);
+        return text.isEmpty() || (ok && v >= low && v <= high);
+    };
+    return within(in[3], 1, 4) && within(in[4], 0, 3) && within(in[5], 0, 1) && within(in[6], 0, 1);
+}
+
 bool checkMove(const CheckContext &ctx, int regNo, const QString &AxisFlg, const InputText &in,
                bool errMsgFlg)
 {
@@ -78,6 +90,8 @@ bool checkMove(const CheckContext &ctx, int regNo, const QString &AxisFlg, const
         if (in[i].isEmpty())
             return fail(ctx, kMsgEmptyItem, regNo, AxisFlg, errMsgFlg);
     }
+    if (!optionsInRange(in))
+        return fail(ctx, kMsgOutOfLimits, regNo, AxisFlg, errMsgFlg);
     return positionOk;
 }
 
@@ -87,6 +101,8 @@ bool checkHome(const CheckContext &ctx, int regNo, const QString &AxisFlg, const
     const bool withBoth = AxisFlg == QLatin1String("X") && ctx.twoAxisModel;
     if (in[5].isEmpty() || (withBoth && in[6].isEmpty()))
         return fail(ctx, kMsgEmptyItem, regNo, AxisFlg, errMsgFlg);
+    if (!optionsInRange(in))
+        return fail(ctx, kMsgOutOfLimits, regNo, AxisFlg, errMsgFlg);
     return true;
 }
 

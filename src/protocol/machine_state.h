@@ -20,6 +20,7 @@ struct MachineState
     int VerAxisCode = 0;
     int VerUsbCode = 0;
     bool VersionReceived = false;
+    bool AwaitingVersion = false; // the identification waits for a version reply
     bool PortOnline = false;
     bool ApplyModelOnVer = true;
     QString PortName = QStringLiteral("COM1");
@@ -84,7 +85,6 @@ struct MachineState
     // ScaleChanged live in the ParamSet, PrgChanged and PrgLoading in the ProgramTable.
     bool TransferCancel = false;
     bool TransferActive = false;
-    QString RegisterReply; // the last IXS/IHS/IXR/IHR line, stored by the reply router
     bool MainDataLoaded = false;
     QString MainDataModel;
     QString DefDataDir;

@@ -2,12 +2,11 @@
 
 #include "core/session.h"
 #include "core/strings.h"
-#include "parameter/param_registers.h"
 #include "program/validation.h"
-#include "program/write_register.h"
 #include "protocol/commands.h"
-#include "transfer/prog_bar.h"
-#include "transfer/register_io.h"
+#include "transfer/parameter_registers.h"
+#include "transfer/program_registers.h"
+#include "transfer/progress.h"
 #include "transfer/transfer_common.h"
 
 namespace klx {
@@ -16,11 +15,10 @@ namespace {
 
 constexpr int kMsgParamDownload = 108;
 constexpr int kMsgProgramDownload = 109;
-constexpr int kMsgDownloadNoResponse = 147;
 
 bool downloadParamPart(Session &s, const QList<Axis> &axes)
 {
-    ProgBarShow(s, kMsgParamDownload, kParamWrites * int(axes.size()));
+    s.progress->begin(kMsgParamDownload, kParamWrites * int(axes.size()));
     for (Axis axis : axes) {
         if (!DownloadParams(s, axis))
             return false;
@@ -30,12 +28,9 @@ bool downloadParamPart(Session &s, const QList<Axis> &axes)
     return true;
 }
 
-// The whole-program check; false when the operator cancels the download after errors.
-bool programCheckPasses(Session &s, const QString &axis)
+// Shows the errors in the program error window; false when the operator cancels there.
+bool operatorContinues(Session &s)
 {
-    const CheckContext ctx{s.params, s.isTwoAxis(), s.prompter, s.mMessageText};
-    if (CheckProgram(ctx, s.program, axis))
-        return true;
     const PrgErrorChoice c = s.prompter.showProgramError(s.mMessageText, true);
     if (c == PrgErrorChoice::Continue)
         s.state.TransferCancel = false;
@@ -44,11 +39,29 @@ bool programCheckPasses(Session &s, const QString &axis)
     return !s.state.TransferCancel;
 }
 
-bool downloadProgramPart(Session &s, const QString &axis, const QList<Axis> &axes)
+// Values the parameter window would refuse (a data file may hold any number); the
+// controller would keep only the bits its registers hold.
+bool paramCheckPasses(Session &s, const QList<Axis> &axes)
 {
-    if (!programCheckPasses(s, axis))
-        return false;
-    ProgBarShow(s, kMsgProgramDownload, kRegisterCount * int(axes.size()));
+    QStringList problems;
+    for (Axis axis : axes)
+        problems << paramValueProblems(s.params, axis);
+    if (problems.isEmpty())
+        return true;
+    s.mMessageText = problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return operatorContinues(s);
+}
+
+// The whole-program check; false when the operator cancels the download after errors.
+bool programCheckPasses(Session &s, const QString &axis)
+{
+    const CheckContext ctx{s.params, s.isTwoAxis(), s.prompter, s.mMessageText};
+    return CheckProgram(ctx, s.program, axis) || operatorContinues(s);
+}
+
+bool downloadProgramPart(Session &s, const QList<Axis> &axes)
+{
+    s.progress->begin(kMsgProgramDownload, kRegisterCount * int(axes.size()));
     s.mMessageText.clear();
     for (Axis a : axes) {
         if (!DownloadProgram(s, a))
@@ -59,52 +72,18 @@ bool downloadProgramPart(Session &s, const QString &axis, const QList<Axis> &axe
 
 } // namespace
 
-bool DownloadParams(Session &s, Axis axis)
-{
-    s.link.FlushPort();
-    for (int reg16 : ParamDownloadRegisters()) {
-        if (s.state.TransferCancel)
-            return false;
-        ProgBarStep(s);
-        // A position that no longer fits the pulse range was reported; the controller
-        // keeps its value for that register rather than taking a made-up one.
-        const std::optional<qint32> value = ParamRegisterValue(s.params, s.prompter, axis, reg16);
-        if (!value)
-            continue;
-        const RegisterExchange r = exchangeRegister(s, paramWriteCommand(axis, reg16, *value),
-                                                    {QStringLiteral("IXS"), QStringLiteral("IHS")});
-        if (r == RegisterExchange::Cancelled)
-            return false;
-        if (r == RegisterExchange::NoReply) {
-            showMessage(s.prompter, Str(kMsgDownloadNoResponse), Icon::Exclamation);
-            return false;
-        }
-    }
-    return true;
-}
-
-bool DownloadProgram(Session &s, Axis axis)
-{
-    s.link.FlushPort();
-    for (int reg = 0; reg < kRegisterCount; ++reg) {
-        if (s.state.TransferCancel)
-            return false;
-        ProgBarStep(s);
-        if (!WriteRegister(s, axis, reg))
-            return false;
-    }
-    return true;
-}
-
 bool DownloadData(Session &s, const QString &what, const QString &axis)
 {
     const bool params = what == QLatin1String("All") || what == QLatin1String("Para");
     const bool programs = what == QLatin1String("All") || what == QLatin1String("Prg");
     const QList<Axis> axes = transferAxes(axis);
     TransferFrame frame(s);
-    bool ok = !params || downloadParamPart(s, axes);
+    // Every check comes before the first write, so a refused download changes nothing.
+    bool ok = (!params || paramCheckPasses(s, axes)) && (!programs || programCheckPasses(s, axis));
+    if (ok && params)
+        ok = downloadParamPart(s, axes);
     if (ok && programs)
-        ok = downloadProgramPart(s, axis, axes);
+        ok = downloadProgramPart(s, axes);
     frame.end();
     if (ok && programs && !s.mMessageText.trimmed().isEmpty())
         s.prompter.showProgramError(s.mMessageText, false);

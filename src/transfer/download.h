@@ -13,9 +13,5 @@ class Session;
 // continue or cancel. True when every requested part was written. ParaChanged and
 // PrgChanged are not touched.
 bool DownloadData(Session &s, const QString &what, const QString &axis);
-// The 21 parameter registers of the axis, in register order (no "SET").
-bool DownloadParams(Session &s, Axis axis);
-// The 64 program registers of the axis.
-bool DownloadProgram(Session &s, Axis axis);
 
 } // namespace klx

@@ -29,6 +29,26 @@ void ProgBarClose(Session &s)
     s.views.touch();
 }
 
+void ProgBarProgress::begin(int messageId, int maximum)
+{
+    ProgBarShow(s_, messageId, maximum);
+}
+
+void ProgBarProgress::step()
+{
+    ProgBarStep(s_);
+}
+
+void ProgBarProgress::end()
+{
+    ProgBarClose(s_);
+}
+
+bool ProgBarProgress::cancelled() const
+{
+    return s_.state.TransferCancel;
+}
+
 void ProgBarCancel(Session &s)
 {
     s.state.TransferCancel = true;

@@ -1,7 +1,7 @@
 #include "transfer/transfer_common.h"
 
 #include "core/session.h"
-#include "transfer/prog_bar.h"
+#include "transfer/progress.h"
 
 namespace klx {
 
@@ -40,7 +40,7 @@ void TransferFrame::end()
     ended_ = true;
     if (s_.hooks.restoreFocus)
         s_.hooks.restoreFocus(activeWindow_);
-    ProgBarClose(s_);
+    s_.progress->end();
     s_.link.RestartPollingIfOnLine();
     if (s_.hooks.enableWindows)
         s_.hooks.enableWindows(true);

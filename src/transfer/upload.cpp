@@ -1,9 +1,9 @@
 #include "transfer/upload.h"
 
 #include "core/session.h"
-#include "parameter/read_param_registers.h"
-#include "program/read_axis_program.h"
-#include "transfer/prog_bar.h"
+#include "transfer/parameter_registers.h"
+#include "transfer/program_registers.h"
+#include "transfer/progress.h"
 #include "transfer/transfer_common.h"
 
 namespace klx {
@@ -21,7 +21,7 @@ struct UploadRead
 
 bool readParams(Session &s, const QList<Axis> &axes, UploadRead &read)
 {
-    ProgBarShow(s, kMsgParamUpload, kParamRegisters32 * int(axes.size()));
+    s.progress->begin(kMsgParamUpload, kParamRegisters32 * int(axes.size()));
     for (Axis axis : axes) {
         if (!ReadParamRegisters(s, axis, read.params[axis]))
             return false;
@@ -31,7 +31,7 @@ bool readParams(Session &s, const QList<Axis> &axes, UploadRead &read)
 
 bool readPrograms(Session &s, const QList<Axis> &axes, UploadRead &read)
 {
-    ProgBarShow(s, kMsgProgramUpload, kRegisterCount * int(axes.size()));
+    s.progress->begin(kMsgProgramUpload, kRegisterCount * int(axes.size()));
     for (Axis axis : axes) {
         if (!ReadAxisProgram(s, axis, read.programs[axis]))
             return false;

@@ -1,12 +1,14 @@
-#include "parameter/set_parameter.h"
-#include "program/write_register.h"
 #include "support/qt_print.h"
 #include "support/sim_fixture.h"
 #include "transfer/download.h"
+#include "transfer/parameter_registers.h"
 #include "transfer/prog_bar.h"
+#include "transfer/program_registers.h"
 #include "transfer/upload.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 using namespace klx;
 
@@ -152,6 +154,55 @@ TEST_F(TransferSimTest, AcknowledgementDuringTheSecondAttemptEndsTheWrite)
     EXPECT_LE(controller.commandCount("IXS"), 2);
     EXPECT_TRUE(prompter.shown.isEmpty());
     EXPECT_EQ(controller.registerValue(klxsim::Axis::X, 5), 0xC5000007u);
+}
+
+// Replies 150 ms late arrive while the next register is asked: each must still land on its
+// own register, on the way up and down.
+TEST_F(TransferSimTest, LateRepliesAreNeverTakenForTheNextRegister)
+{
+    ASSERT_TRUE(DownloadData(s, "Para", "X"));
+    std::array<quint32, 14> written{};
+    for (int r = 0; r < 14; ++r) {
+        written[r] = controller.registerValue(klxsim::Axis::X, 0x72 + r);
+        controller.setRegisterValue(klxsim::Axis::X, 0x72 + r, 0);
+    }
+    controller.setFault(klxsim::Fault::DelayReplies, 150);
+    ASSERT_TRUE(DownloadData(s, "Para", "X"));
+    for (int r = 0; r < 14; ++r)
+        EXPECT_EQ(controller.registerValue(klxsim::Axis::X, 0x72 + r), written[r]) << r;
+
+    const ParamSet sent = s.params;
+    s.params = ParamSet();
+    s.params.ParamTable[1][AxisX] = 7; // differs from what the controller holds
+    ASSERT_TRUE(UploadData(s, "Para", "X"));
+    for (int r = 0; r < kParamRows; ++r)
+        EXPECT_EQ(s.params.ParamTable[r][AxisX], sent.ParamTable[r][AxisX]) << r;
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+// A parameter the parameter window would refuse is not written: the operator sees the list
+// and nothing reaches the controller unless he goes on.
+TEST_F(TransferSimTest, ParameterValuesOutOfRangeStopTheDownloadBeforeAnyWrite)
+{
+    s.params.ParamTable[0][AxisX] = 600;  // Speed Multiplier
+    s.params.ParamTable[1][AxisY] = 9000; // Acceleration Rate
+    prompter.prgErrorChoices = {PrgErrorChoice::DownloadCancel};
+    EXPECT_FALSE(DownloadData(s, "All", "All"));
+    ASSERT_EQ(prompter.prgErrorTexts.size(), 1);
+    EXPECT_TRUE(prompter.prgErrorTexts[0].startsWith("X Speed Multiplier: 600 ("));
+    EXPECT_TRUE(prompter.prgErrorTexts[0].contains("\r\nY Acceleration Rate: 9000 ("));
+    EXPECT_TRUE(linesStartingWith({"IHS", "IXS", "SET"}).isEmpty());
+}
+
+// A program option the edit window offers no choice for fails the program check.
+TEST_F(TransferSimTest, ProgramOptionsOutOfTheirListsFailTheCheck)
+{
+    s.program.setRegisterFields(AxisX, 0, {{"ABS", "100", "99999999999", "0", "0", "0"}});
+    prompter.prgErrorChoices = {PrgErrorChoice::DownloadCancel};
+    EXPECT_FALSE(DownloadData(s, "Prg", "X"));
+    ASSERT_EQ(prompter.prgErrorTexts.size(), 1);
+    EXPECT_TRUE(prompter.prgErrorTexts[0].startsWith("REG NO:0 X "));
+    EXPECT_TRUE(linesStartingWith({"IXS"}).isEmpty());
 }
 
 } // namespace

@@ -50,6 +50,7 @@ class VersionReplyTest : public ConnectionTest, public ::testing::WithParamInter
 
 TEST_P(VersionReplyTest, ModelFromTheAxisAndUsbCodes)
 {
+    s.state.AwaitingVersion = true;
     HandleVersionReply(s, versionLine(GetParam().axisCode, GetParam().usbCode));
     EXPECT_EQ(s.state.ModelName, QString::fromLatin1(GetParam().model));
     EXPECT_EQ(s.state.FirmwareVersion, versionLine(GetParam().axisCode, GetParam().usbCode).mid(4));
@@ -63,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Models, VersionReplyTest,
 
 TEST_F(ConnectionTest, ShortVersionLineIsIgnoredAndMissingDigitsKeepTheCodes)
 {
+    s.state.AwaitingVersion = true;
     HandleVersionReply(s, QStringLiteral("VER 1 "));
     EXPECT_FALSE(s.state.VersionReceived);
     s.state.VerAxisCode = 1;
@@ -76,10 +78,24 @@ TEST_F(ConnectionTest, VersionReplyAppliesTheModelOnlyWhenAsked)
 {
     int applied = 0;
     s.hooks.applyModel = [&](const QString &) { ++applied; };
+    s.state.AwaitingVersion = true;
     HandleVersionReply(s, versionLine('2', '1'));
     s.state.ApplyModelOnVer = false;
     HandleVersionReply(s, versionLine('2', '1'));
     EXPECT_EQ(applied, 1);
+}
+
+// Only the identification asks for the version: one that comes unasked (during a transfer
+// or a poll) changes neither the model nor the windows.
+TEST_F(ConnectionTest, UnaskedVersionLineChangesNothing)
+{
+    int applied = 0;
+    s.hooks.applyModel = [&](const QString &) { ++applied; };
+    s.state.ModelName = QStringLiteral("QT850KW");
+    s.link.DispatchReply(versionLine('1', '0'));
+    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(s.state.ModelName, QStringLiteral("QT850KW"));
+    EXPECT_FALSE(s.state.VersionReceived);
 }
 
 TEST_F(ConnectionTest, IdentifiedSavesPortSpeedAndTiming)

@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 
+#include <cctype>
+
 using namespace klx;
 
 namespace {
@@ -38,29 +40,33 @@ TEST_F(LinkTest, SendCommandDiscardsWaitingInputAndWritesTextAndCr)
 TEST_F(LinkTest, LineWhoseCrComesInALaterBurstIsDispatchedWhole)
 {
     goOnline();
+    QStringList seen;
+    QObject::connect(&s.link, &Link::lineReceived, [&](const QString &l) { seen << l; });
     port->feed("IXS X");
     port->feed("5,C50");
     port->feed("00010\r\n");
-    ASSERT_TRUE(waitFor([&] { return !s.state.RegisterReply.isEmpty(); }));
-    EXPECT_EQ(s.state.RegisterReply, QStringLiteral("IXS X5,C5000010"));
+    ASSERT_TRUE(waitFor([&] { return !seen.isEmpty(); }));
+    EXPECT_EQ(seen, QStringList{"IXS X5,C5000010"});
 }
 
-TEST_F(LinkTest, RouterStoresRegisterRepliesAndIgnoresUnknownNames)
+TEST_F(LinkTest, RegisterRepliesThatNoRequestAwaitsAreDiscarded)
 {
+    QStringList discarded;
+    QObject::connect(&s.link, &Link::registerReplyDiscarded,
+                     [&](const QString &l) { discarded << l; });
     const QStringList cases{"IXS X5", "IHS XE6", "IXR X0,00000001", "IHR X1"};
-    for (const QString &line : cases) {
+    for (const QString &line : cases)
         s.link.DispatchReply(line);
-        EXPECT_EQ(s.state.RegisterReply, line);
-    }
     s.link.DispatchReply(QStringLiteral("ixs lower case"));
     s.link.DispatchReply(QString());
-    EXPECT_EQ(s.state.RegisterReply, QStringLiteral("IHR X1"));
+    EXPECT_EQ(discarded, cases);
 }
 
 TEST_F(LinkTest, RouterHandsVersionLinesToTheVersionReply)
 {
     QString applied;
     s.hooks.applyModel = [&](const QString &m) { applied = m; };
+    s.state.AwaitingVersion = true;
     // Character 22 is the axis code, character 24 the USB code.
     s.link.DispatchReply(QStringLiteral("VER KLX-1RT V1.00").leftJustified(21) + "1 1");
     EXPECT_TRUE(s.state.VersionReceived);
@@ -239,9 +245,10 @@ TEST_F(LinkTest, ExchangeRegisterAcceptsTheExpectedNames)
     port->responder = [](const QByteArray &line) -> QByteArray {
         return line.startsWith("IXS") ? "IHS X5\r" : QByteArray();
     };
-    EXPECT_EQ(s.link.ExchangeRegister(QStringLiteral("IXS X5,C5000010"),
-                                      {QStringLiteral("IXS"), QStringLiteral("IHS")}),
-              RegisterExchange::Accepted);
+    const RegisterResult r = s.link.exchangeRegister(RegisterRequest::write(
+        QStringLiteral("IXS X5,C5000010"), {QStringLiteral("IXS"), QStringLiteral("IHS")}));
+    EXPECT_EQ(r.outcome, RegisterOutcome::Accepted);
+    EXPECT_EQ(r.reply, QStringLiteral("IHS X5"));
     EXPECT_EQ(port->writes.size(), 1);
 }
 
@@ -252,31 +259,135 @@ TEST_F(LinkTest, ExchangeRegisterTriesThreeTimes)
     port->responder = [&](const QByteArray &) -> QByteArray {
         return ++calls == 3 ? "IXR X0,00000001\r" : "IHS X0\r";
     };
-    EXPECT_EQ(s.link.ExchangeRegister(QStringLiteral("IXR X0"), {QStringLiteral("IXR")}),
-              RegisterExchange::Accepted);
+    RegisterResult r = s.link.exchangeRegister(RegisterRequest::read(QStringLiteral("IXR X0")));
+    EXPECT_EQ(r.outcome, RegisterOutcome::Accepted);
     EXPECT_EQ(port->writes.size(), 3);
-    EXPECT_EQ(s.state.RegisterReply, QStringLiteral("IXR X0,00000001"));
+    EXPECT_EQ(r.reply, QStringLiteral("IXR X0,00000001"));
+    EXPECT_EQ(r.value, QStringLiteral("00000001"));
 
     port->writes.clear();
     port->responder = nullptr;
-    EXPECT_EQ(s.link.ExchangeRegister(QStringLiteral("IXR X1"), {QStringLiteral("IXR")}),
-              RegisterExchange::NoReply);
+    r = s.link.exchangeRegister(RegisterRequest::read(QStringLiteral("IXR X1")));
+    EXPECT_EQ(r.outcome, RegisterOutcome::NoReply);
     EXPECT_EQ(port->writes.size(), 3);
-    EXPECT_TRUE(s.state.Timer2Fired);
 }
 
 TEST_F(LinkTest, ExchangeRegisterEndsAtOnceOnCancel)
 {
     goOnline();
+    bool cancel = false;
     port->responder = [&](const QByteArray &) {
-        s.state.TransferCancel = true; // the operator's cancel, while the first try waits
+        cancel = true; // the operator's cancel, while the first try waits
         return QByteArray();
     };
-    EXPECT_EQ(s.link.ExchangeRegister(QStringLiteral("IXR X1"), {QStringLiteral("IXR")}),
-              RegisterExchange::Cancelled);
+    QElapsedTimer t;
+    t.start();
+    const RegisterResult r = s.link.exchangeRegister(
+        RegisterRequest::read(QStringLiteral("IXR X1")), [&] { return cancel; });
+    EXPECT_EQ(r.outcome, RegisterOutcome::Cancelled);
     EXPECT_EQ(port->writes.size(), 1);
-    EXPECT_FALSE(s.state.Timer2Fired);
+    EXPECT_LT(t.elapsed(), Link::kRegisterTryMs * Link::kRegisterTries);
 }
+
+// A reply is taken for the request only when it echoes the request's axis and register; a
+// late answer to an earlier register is waited past, an unreadable value is asked again.
+struct EchoCase
+{
+    const char *name;
+    const char *request;
+    QList<QByteArray> replies; // the answers to the first, second and third send
+    RegisterOutcome outcome;
+    int sends;
+    const char *value;
+};
+
+class RegisterEchoTest : public LinkTest, public ::testing::WithParamInterface<EchoCase>
+{};
+
+TEST_P(RegisterEchoTest, MatchesTheReplyToItsRequest)
+{
+    const EchoCase &c = GetParam();
+    goOnline();
+    int send = 0;
+    port->responder = [&](const QByteArray &) {
+        return send < c.replies.size() ? c.replies[send++] : QByteArray();
+    };
+    const QString request = QString::fromLatin1(c.request);
+    const RegisterRequest rq = request.startsWith("IXR")
+                                   ? RegisterRequest::read(request)
+                                   : RegisterRequest::write(request, {"IXS", "IHS"});
+    const RegisterResult r = s.link.exchangeRegister(rq);
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_EQ(port->writes.size(), c.sends);
+    EXPECT_EQ(r.value, QString::fromLatin1(c.value));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, RegisterEchoTest,
+    ::testing::Values(
+        EchoCase{"late reply of the previous register, then the right one",
+                 "IXR X73",
+                 {"IXR X72,00000001\rIXR X73,00000002\r"},
+                 RegisterOutcome::Accepted,
+                 1,
+                 "00000002"},
+        EchoCase{"only late replies",
+                 "IXR X73",
+                 {"IXR X72,00000001\r", "IXR X72,1\r", "\r"},
+                 RegisterOutcome::NoReply,
+                 3,
+                 ""},
+        EchoCase{"a flood of another register",
+                 "IXR X5",
+                 {"IXR X0,FFFFFFFF\rIXR X0,FFFFFFFF\rIXR X0,FFFFFFFF\r"},
+                 RegisterOutcome::NoReply,
+                 3,
+                 ""},
+        EchoCase{
+            "the other axis", "IXR Y5", {"IXR X5,00000001\r"}, RegisterOutcome::NoReply, 3, ""},
+        EchoCase{"a leading zero in the echo",
+                 "IXR X5",
+                 {"IXR X05,0000000A\r"},
+                 RegisterOutcome::Accepted,
+                 1,
+                 "0000000A"},
+        EchoCase{"blanks around the value",
+                 "IXR X1",
+                 {"IXR X1, C5000007 \r"},
+                 RegisterOutcome::Accepted,
+                 1,
+                 "C5000007"},
+        EchoCase{"too few digits, then good",
+                 "IXR Y9",
+                 {"IXR Y9,FFFFF\r", "IXR Y9,000FFFFF\r"},
+                 RegisterOutcome::Accepted,
+                 2,
+                 "000FFFFF"},
+        EchoCase{"never a readable value",
+                 "IXR X21",
+                 {"IXR X21,F-FFFFF\r", "IXR X21,F-FFFFF\r", "IXR X21,F-FFFFF\r"},
+                 RegisterOutcome::Malformed,
+                 3,
+                 ""},
+        EchoCase{"no comma", "IXR X0", {"IXRC5000005\r"}, RegisterOutcome::NoReply, 3, ""},
+        EchoCase{"late acknowledgement of the previous write",
+                 "IXS X6,00000001",
+                 {"IXS X5,00000000\r"},
+                 RegisterOutcome::NoReply,
+                 3,
+                 ""},
+        EchoCase{"parameter write acknowledged by the other name",
+                 "IHS XE6,000A",
+                 {"IXS XE6,000A\r"},
+                 RegisterOutcome::Accepted,
+                 1,
+                 ""}),
+    [](const auto &info) {
+        std::string n = info.param.name;
+        for (char &ch : n)
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return n;
+    });
 
 TEST_F(LinkTest, CommandBracketStopsPollingAndRestartsOnlyWhenOnLine)
 {
@@ -306,6 +417,7 @@ TEST_F(LinkTest, FlushPortThrowsAwayWhatIsWaiting)
 {
     goOnline();
     port->feed("POS 00000001,00000002\r");
+    s.state.AwaitingVersion = true;
     port->feedNow("VER");
     s.link.FlushPort();
     EXPECT_TRUE(s.state.ModelName == QStringLiteral("QT850KW"));

@@ -1,7 +1,6 @@
 #include "parameter/param_registers.h"
 
 #include "support/qt_print.h"
-#include "support/scripted_prompter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +11,14 @@ namespace {
 struct ParamRegisterFixture : ::testing::Test
 {
     ParamSet params;
-    ScriptedPrompter prompter;
+    QStringList errors; // what the encoder said went wrong, in order
 
     QString command(Axis axis, int reg)
     {
-        const std::optional<qint32> v = ParamRegisterValue(params, prompter, axis, reg);
-        return v ? paramWriteCommand(axis, reg, *v) : QString();
+        const ParamPulses v = ParamRegisterValue(params, axis, reg);
+        if (!v.pulses)
+            errors << v.error;
+        return v.pulses ? paramWriteCommand(axis, reg, *v.pulses) : QString();
     }
 };
 
@@ -46,7 +47,7 @@ TEST_F(ParamRegisterFixture, DefaultsGiveTheDocumentedCommands)
     EXPECT_EQ(command(AxisY, 254), "IHS YFE,03E8");
     params.HomeItem[AxisY][3] = 0; // Step 2 Direction "+"
     EXPECT_EQ(command(AxisY, 241), "IHS YF1,0102");
-    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(ParamRegisterFixture, DownloadOrderIsTheRegisterMapInOrder)
@@ -106,7 +107,7 @@ TEST_F(ParamRegisterFixture, ModeAndHomeWords)
     }
 }
 
-TEST_F(ParamRegisterFixture, PositionOutOfRangeShowsItsMessageAndWritesNothing)
+TEST_F(ParamRegisterFixture, PositionOutOfRangeSaysWhyAndWritesNothing)
 {
     params.ParamTable[14][AxisX] = 8388607;
     EXPECT_EQ(command(AxisX, 244), "IXS X7A,007FFFFF");
@@ -116,10 +117,9 @@ TEST_F(ParamRegisterFixture, PositionOutOfRangeShowsItsMessageAndWritesNothing)
     EXPECT_EQ(command(AxisY, 246), "");
     params.ParamTable[13][AxisY] = 8388607.4; // rounds into the range but is outside
     EXPECT_EQ(command(AxisY, 242), "");
-    EXPECT_EQ(prompter.shownTexts(),
+    EXPECT_EQ(errors,
               QStringList({"Soft Ware Limit + : Maximum Error", "Soft Ware Limit - : Minimum Error",
                            "Home Search Offset : Maximum Error"}));
-    EXPECT_EQ(prompter.shown.first().icon, Icon::None);
 }
 
 TEST_F(ParamRegisterFixture, PositionsRoundHalfToEven)
@@ -134,7 +134,7 @@ TEST_F(ParamRegisterFixture, LongValuesKeepTheirLastFourDigits)
 {
     params.ParamTable[8][AxisX] = 70000; // 11170 hex
     EXPECT_EQ(command(AxisX, 248), "IHS XF8,1170");
-    EXPECT_EQ(ParamRegisterValue(params, prompter, AxisX, 229), 0) << "a register of nothing";
+    EXPECT_EQ(ParamRegisterValue(params, AxisX, 229).pulses, 0) << "a register of nothing";
 }
 
 TEST_F(ParamRegisterFixture, DecodingTheDefaultsGivesTheDefaults)
@@ -227,7 +227,7 @@ TEST_F(ParamRegisterFixture, EveryWrittenValueReadsBack)
     // What the controller would hold: each 16-bit write into its half of a 32-bit register.
     quint32 regs[kParamRegisters32] = {};
     for (int reg16 : ParamDownloadRegisters()) {
-        const qint32 v = *ParamRegisterValue(p, prompter, AxisX, reg16);
+        const qint32 v = *ParamRegisterValue(p, AxisX, reg16).pulses;
         const int index = reg16 / 2 - kFirstParamRegister32;
         if (isPositionRegister(reg16))
             regs[index] = quint32(v);

@@ -1,11 +1,9 @@
 #include "parameter/param_registers.h"
-#include "parameter/read_param_registers.h"
-#include "parameter/set_parameter.h"
-#include "program/read_axis_program.h"
-#include "program/write_register.h"
 #include "support/link_fixture.h"
 #include "support/qt_print.h"
 #include "support/wait_for.h"
+#include "transfer/parameter_registers.h"
+#include "transfer/program_registers.h"
 #include "transfer/register_fake.h"
 
 #include <gtest/gtest.h>
@@ -172,14 +170,19 @@ TEST_F(RegisterWriteTest, ReadAxisProgramDecodesEveryRegister)
     EXPECT_EQ(program[5][FieldCommand], "");
 }
 
-TEST_F(RegisterWriteTest, ReadReplyWithoutCommaAndUndecodableReplies)
+// A register answered only with an unreadable value is asked three times, then reported as
+// a type mismatch; the operator stops the upload or goes on without it.
+TEST_F(RegisterWriteTest, UnreadableRegisterIsAskedAgainThenReported)
 {
-    port->responder = [](const QByteArray &line) -> QByteArray {
-        if (line == "IXR X0")
-            return "IXRC5000005\r"; // no comma: the whole reply is decoded
+    int x0Sends = 0;
+    port->responder = [&](const QByteArray &line) -> QByteArray {
+        if (line == "IXR X0") {
+            ++x0Sends;
+            return "IXR X0,F-FFFFF\r";
+        }
         if (line == "IXR X1")
             return "IXR X1, C5000007 \r";
-        return "IXR ,DF000000\r";
+        return line + ",DF000000\r";
     };
     struct Case
     {
@@ -189,10 +192,13 @@ TEST_F(RegisterWriteTest, ReadReplyWithoutCommaAndUndecodableReplies)
     for (const Case c : {Case{Answer::Yes, false}, Case{Answer::No, true}}) {
         prompter.shown.clear();
         prompter.answers = {Answer::Ok, c.answer};
+        x0Sends = 0;
         AxisProgram program;
         EXPECT_EQ(ReadAxisProgram(s, AxisX, program), c.ok);
+        EXPECT_EQ(x0Sends, 3);
         ASSERT_EQ(prompter.shown.size(), 2);
-        EXPECT_TRUE(prompter.shown[0].text.startsWith("Error No:13  "));
+        EXPECT_EQ(prompter.shown[0].text,
+                  "Error No:13  Type mismatch: IXR X0 answered \"F-FFFFF\"");
         EXPECT_EQ(prompter.shown[1].text, "Do you stop upload?");
         EXPECT_EQ(prompter.shown[1].buttons, Buttons::YesNo);
         if (c.ok) {

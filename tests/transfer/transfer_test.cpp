@@ -244,11 +244,11 @@ TEST_F(TransferTest, ProgramCheckErrorsLetTheOperatorContinueOrCancel)
     EXPECT_EQ(ctl.commandsStartingWith("IXS").size(), 128);
     EXPECT_EQ(ctl.regs[0][3], 0xC2000000u);
 
+    // The check comes before the parameters too: a cancelled download writes nothing.
     ctl.commands.clear();
     prompter.prgErrorChoices = {PrgErrorChoice::DownloadCancel};
     EXPECT_FALSE(DownloadData(s, "All", "All"));
-    EXPECT_EQ(ctl.commandsStartingWith("SET"), QStringList({"SET X", "SET Y"}));
-    EXPECT_EQ(ctl.commandsStartingWith("IXS X").size(), 3) << "only the parameter positions";
+    EXPECT_TRUE(ctl.commands.isEmpty());
     EXPECT_EQ(prompter.prgErrorTexts.size(), 2);
 
     ctl.commands.clear();

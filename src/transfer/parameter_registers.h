@@ -1,12 +1,23 @@
 #pragma once
 
 #include "core/axis.h"
+#include "parameter/param_registers.h"
 
 #include <QtGlobal>
 
 namespace klx {
 
 class Session;
+
+// Reads the 32-bit registers 114..127 of the axis ("IXR X72".."IXR X7F") into `table`,
+// advancing the progress by one per register. False on a cancel (silently), after three
+// unanswered attempts (message 146), or when the operator stops after an unreadable value.
+// The caller stops polling first.
+bool ReadParamRegisters(Session &s, Axis axis, ParamRegisterTexts &table);
+
+// The 21 parameter registers of the axis, in register order (no "SET"). A position that no
+// longer fits the pulse range is reported and skipped: the controller keeps its value.
+bool DownloadParams(Session &s, Axis axis);
 
 // Formats and sends the write command of one 16-bit parameter register.
 bool SendParamRegister(Session &s, Axis axis, int reg16, qint32 value);

@@ -1,0 +1,30 @@
+#include "transfer/register_messages.h"
+
+#include "core/error_line.h"
+#include "core/session.h"
+#include "core/strings.h"
+
+namespace klx {
+
+namespace {
+
+constexpr int kMsgStopUpload = 104;
+constexpr int kErrNotARegisterWord = 13; // type mismatch
+
+} // namespace
+
+void reportNoReply(Session &s, int messageId)
+{
+    showMessage(s.prompter, Str(messageId), Icon::Exclamation);
+}
+
+bool stopAfterUnreadableRegister(Session &s, const QString &request, const QString &reply)
+{
+    const qsizetype comma = reply.indexOf(QLatin1Char(','));
+    const QString value = (comma < 0 ? reply : reply.mid(comma + 1)).trimmed();
+    const RunError error{kErrNotARegisterWord,
+                         QStringLiteral("Type mismatch: %1 answered \"%2\"").arg(request, value)};
+    return ErrorQuestion(s, kMsgStopUpload, error) == Answer::Yes;
+}
+
+} // namespace klx
