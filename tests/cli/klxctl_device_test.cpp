@@ -165,9 +165,9 @@ TEST_F(KlxctlDevice, StatusShowsTheErrorAnAxisReports)
     const CliResult r = on({QStringLiteral("status")});
     ASSERT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
     ASSERT_EQ(r.outLines().size(), 2);
-    EXPECT_TRUE(r.outLines().at(0).endsWith(QStringLiteral("error none  register 0")));
+    EXPECT_TRUE(r.outLines().at(0).endsWith(QStringLiteral("error none  register -")));
     EXPECT_TRUE(
-        r.outLines().at(1).endsWith(QStringLiteral("error 212 Axis:Y  Alarm Error.  register 0")))
+        r.outLines().at(1).endsWith(QStringLiteral("error 212 Axis:Y  Alarm Error.  register -")))
         << r.out.toStdString();
 }
 
