@@ -2,14 +2,14 @@
 #include "status_format.h"
 #include "stop_signals.h"
 #include "terminal.h"
+#include "terminal_prompter.h"
+#include "transfer_run.h"
 
 #include "core/session.h"
 #include "core/strings.h"
 #include "protocol/poll_cycle.h"
-#include "terminal_prompter.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
-#include "transfer_run.h"
 
 #include <QEventLoop>
 
