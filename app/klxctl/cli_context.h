@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace klx {
 class Session;
 }
@@ -24,6 +26,8 @@ struct CliContext
     klx::Session &session;
     StopSignals &stop;
     QString device; // the device the run is connected to
+    // The session holds the controller's pulse scale of the axis (read in this run).
+    std::array<bool, 2> scaleKnown{};
 };
 
 // Connects as the application does: the port of --device (or the saved one), --speed (or

@@ -1,6 +1,9 @@
 #include "cli_options.h"
 
-#include <functional>
+#include "exit_codes.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
 
 namespace klxctl {
 
@@ -26,28 +29,81 @@ constexpr CommandWord kCommandWords[] = {
     {"send", CommandKind::Send, "LINE"},
 };
 
-// The arguments, read one at a time; an option's value may follow it or come after "=".
-class ArgReader
+QCommandLineOption option(const QStringList &names, const QString &description,
+                          const QString &valueName = {})
 {
-public:
-    explicit ArgReader(const QStringList &args) : args_(args) {}
-    bool atEnd() const { return i_ >= args_.size(); }
-    QString take() { return args_.at(i_++); }
-    QString peek() const { return atEnd() ? QString() : args_.at(i_); }
+    return QCommandLineOption(names, description, valueName);
+}
 
-private:
-    const QStringList &args_;
-    qsizetype i_ = 0;
-};
-
-struct Parse
+QList<QCommandLineOption> options()
 {
-    CliOptions o;
-    QStringList words;
-    bool narrowedPrograms = false;
-    bool narrowedParameters = false;
-    QString error;
-};
+    const QString s = QStringLiteral(" ");
+    return {
+        option({"d", "device"},
+               "COM1..COM16 or USB (through the port table) or a device path (/dev/ttyUSB0)",
+               "DEV"),
+        option({"s", "speed"}, "speed tried first: " + kSpeeds.join(s), "BPS"),
+        option({"simulator"},
+               "use the built-in simulated controller; MODEL may be left out: " + kModels.join(s) +
+                   " (default " + kModels.first() + ")",
+               "MODEL"),
+        option({"program", "programs"}, "transfer only the programs"),
+        option({"parameters", "parameter"},
+               "transfer only the parameters, modes and home-search settings"),
+        option({"axis"}, "transfer only one axis", "X|Y"),
+        option({"force"}, "download programs that fail the program check"),
+        option({"json"}, "info, status and watch print JSON (one object per line)"),
+        option({"count"}, "watch: stop after N cycles", "N"),
+        option({"timeout"}, "send: collect replies for MS milliseconds (default 500)", "MS"),
+        option({"q", "quiet"}, "no progress line and no line saying what was done"),
+        option({"h", "help"}, "this text"),
+        option({"V", "version"}, "the version"),
+    };
+}
+
+void setUp(QCommandLineParser &p)
+{
+    p.setApplicationDescription(commandsText());
+    p.addOptions(options());
+    p.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("a command, see above"),
+                            QStringLiteral("COMMAND [ARGUMENT] [COMMAND [ARGUMENT]...]"));
+}
+
+// "--simulator" may stand without its model: it then takes the default model, unless the
+// next argument names one.
+QStringList withSimulatorModel(const QStringList &arguments)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg == QLatin1String("--")) {
+            out += arguments.mid(i);
+            break;
+        }
+        const bool nextIsModel =
+            i + 1 < arguments.size() && kModels.contains(arguments.at(i + 1).toUpper());
+        out.append(arg == QLatin1String("--simulator") && !nextIsModel
+                       ? QStringLiteral("--simulator=") + kModels.first()
+                       : arg);
+    }
+    return out;
+}
+
+QString dashed(const QString &name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+QString parserError(const QCommandLineParser &p)
+{
+    if (!p.unknownOptionNames().isEmpty())
+        return QStringLiteral("unknown option ") + dashed(p.unknownOptionNames().first());
+    static const QRegularExpression missing(QStringLiteral("^Missing value after '(.+)'\\.$"));
+    const QRegularExpressionMatch m = missing.match(p.errorText());
+    if (m.hasMatch())
+        return m.captured(1) + QStringLiteral(" needs a value");
+    return p.errorText();
+}
 
 std::optional<int> wholeNumber(const QString &text)
 {
@@ -56,135 +112,132 @@ std::optional<int> wholeNumber(const QString &text)
     return ok && v >= 0 ? std::optional<int>(v) : std::nullopt;
 }
 
-bool setFlag(Parse &p, const QString &name)
+// Reads the options with values into `o`; the first problem found, or nothing.
+QString readValues(const QCommandLineParser &p, CliOptions &o)
 {
-    static const QList<std::pair<QStringList, std::function<void(Parse &)>>> flags = {
-        {{"--program", "--programs"}, [](Parse &q) { q.narrowedPrograms = true; }},
-        {{"--parameters", "--parameter"}, [](Parse &q) { q.narrowedParameters = true; }},
-        {{"--force"}, [](Parse &q) { q.o.force = true; }},
-        {{"--json"}, [](Parse &q) { q.o.json = true; }},
-        {{"-q", "--quiet"}, [](Parse &q) { q.o.quiet = true; }},
-        {{"-h", "--help"}, [](Parse &q) { q.o.help = true; }},
-        {{"-V", "--version"}, [](Parse &q) { q.o.version = true; }},
-    };
-    for (const auto &[names, set] : flags) {
-        if (names.contains(name)) {
-            set(p);
+    o.device = p.value(QStringLiteral("device"));
+    if (p.isSet(QStringLiteral("device")) && o.device.trimmed().isEmpty())
+        return QStringLiteral("the device name is empty: --device takes COM1..COM16, USB or "
+                              "a device path");
+    o.speed = p.value(QStringLiteral("speed"));
+    if (p.isSet(QStringLiteral("speed")) && !kSpeeds.contains(o.speed))
+        return QStringLiteral("--speed takes one of ") + kSpeeds.join(QStringLiteral(", "));
+    o.axis = p.value(QStringLiteral("axis")).toUpper();
+    if (p.isSet(QStringLiteral("axis")) && o.axis != QLatin1String("X") &&
+        o.axis != QLatin1String("Y"))
+        return QStringLiteral("--axis takes X or Y");
+    if (p.isSet(QStringLiteral("simulator"))) {
+        o.simulator = p.value(QStringLiteral("simulator")).toUpper();
+        if (!kModels.contains(*o.simulator))
+            return QStringLiteral("--simulator takes ") + kModels.join(QStringLiteral(", "));
+    }
+    using NumberOption = std::pair<const char *, int *>;
+    for (const auto &[name, target] :
+         {NumberOption{"count", &o.count}, NumberOption{"timeout", &o.timeoutMs}}) {
+        const QString key = QString::fromLatin1(name);
+        if (!p.isSet(key))
+            continue;
+        const std::optional<int> n = wholeNumber(p.value(key));
+        if (!n)
+            return QStringLiteral("--%1 takes a whole number").arg(key);
+        *target = *n;
+    }
+    return {};
+}
+
+void readFlags(const QCommandLineParser &p, CliOptions &o)
+{
+    const bool programs = p.isSet(QStringLiteral("program"));
+    const bool parameters = p.isSet(QStringLiteral("parameters"));
+    if (programs || parameters) {
+        o.programs = programs;
+        o.parameters = parameters;
+    }
+    o.force = p.isSet(QStringLiteral("force"));
+    o.json = p.isSet(QStringLiteral("json"));
+    o.quiet = p.isSet(QStringLiteral("quiet"));
+    o.help = p.isSet(QStringLiteral("help"));
+    o.version = p.isSet(QStringLiteral("version"));
+}
+
+const CommandWord *commandWord(const QString &word)
+{
+    for (const CommandWord &w : kCommandWords) {
+        if (word == QLatin1String(w.word))
+            return &w;
+    }
+    return nullptr;
+}
+
+QString readCommands(const QStringList &words, CliOptions &o)
+{
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const CommandWord *found = commandWord(words.at(i));
+        if (!found)
+            return QStringLiteral("unknown command ") + words.at(i);
+        Command c{found->kind, {}};
+        if (found->argument && ++i >= words.size())
+            return QStringLiteral("%1 needs a %2").arg(found->word, found->argument);
+        if (found->argument)
+            c.argument = words.at(i);
+        o.commands.append(c);
+    }
+    return {};
+}
+
+bool hasCommand(const CliOptions &o, CommandKind kind)
+{
+    for (const Command &c : o.commands) {
+        if (c.kind == kind)
             return true;
-        }
     }
     return false;
 }
 
-bool setValue(Parse &p, const QString &name, const QString &value)
+QString checkCombination(const QCommandLineParser &p, const CliOptions &o)
 {
-    if (name == QLatin1String("-d") || name == QLatin1String("--device")) {
-        p.o.device = value;
-    } else if (name == QLatin1String("-s") || name == QLatin1String("--speed")) {
-        p.o.speed = value;
-        if (!kSpeeds.contains(value))
-            p.error = QStringLiteral("--speed takes one of ") + kSpeeds.join(QStringLiteral(", "));
-    } else if (name == QLatin1String("--axis")) {
-        p.o.axis = value.toUpper();
-        if (p.o.axis != QLatin1String("X") && p.o.axis != QLatin1String("Y"))
-            p.error = QStringLiteral("--axis takes X or Y");
-    } else if (name == QLatin1String("--timeout") || name == QLatin1String("--count")) {
-        const std::optional<int> n = wholeNumber(value);
-        if (!n)
-            p.error = name + QStringLiteral(" takes a whole number");
-        (name == QLatin1String("--count") ? p.o.count : p.o.timeoutMs) = n.value_or(0);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-void setSimulator(Parse &p, ArgReader &r, const std::optional<QString> &attached)
-{
-    QString model = attached.value_or(QString());
-    if (!attached && kModels.contains(r.peek().toUpper()))
-        model = r.take();
-    model = model.isEmpty() ? kModels.first() : model.toUpper();
-    if (!kModels.contains(model))
-        p.error = QStringLiteral("--simulator takes ") + kModels.join(QStringLiteral(", "));
-    p.o.simulator = model;
-}
-
-void readOption(Parse &p, ArgReader &r, const QString &arg)
-{
-    const qsizetype eq = arg.startsWith(QLatin1String("--")) ? arg.indexOf(QLatin1Char('=')) : -1;
-    const QString name = eq < 0 ? arg : arg.left(eq);
-    const std::optional<QString> attached =
-        eq < 0 ? std::nullopt : std::optional<QString>(arg.mid(eq + 1));
-    if (name == QLatin1String("--simulator"))
-        return setSimulator(p, r, attached);
-    if (!attached && setFlag(p, name))
-        return;
-    if (!attached && r.atEnd()) {
-        p.error = name + QStringLiteral(" needs a value");
-        return;
-    }
-    if (!setValue(p, name, attached ? *attached : r.take()))
-        p.error = QStringLiteral("unknown option ") + name;
-}
-
-void readCommands(Parse &p)
-{
-    for (qsizetype i = 0; i < p.words.size() && p.error.isEmpty(); ++i) {
-        const CommandWord *found = nullptr;
-        for (const CommandWord &w : kCommandWords) {
-            if (p.words.at(i) == QLatin1String(w.word))
-                found = &w;
-        }
-        if (!found) {
-            p.error = QStringLiteral("unknown command ") + p.words.at(i);
-            return;
-        }
-        Command c{found->kind, {}};
-        if (found->argument && ++i >= p.words.size())
-            p.error = QStringLiteral("%1 needs a %2").arg(found->word, found->argument);
-        else if (found->argument)
-            c.argument = p.words.at(i);
-        p.o.commands.append(c);
-    }
-}
-
-void checkCombination(Parse &p)
-{
-    if (p.narrowedPrograms || p.narrowedParameters) {
-        p.o.programs = p.narrowedPrograms;
-        p.o.parameters = p.narrowedParameters;
-    }
-    if (p.o.simulator && !p.o.device.isEmpty())
-        p.error = QStringLiteral("--simulator and --device exclude each other");
-    else if (p.o.commands.isEmpty() && !p.o.help && !p.o.version)
-        p.error = QStringLiteral("no command given (try --help)");
+    if (o.simulator && p.isSet(QStringLiteral("device")))
+        return QStringLiteral("--simulator and --device exclude each other");
+    if (o.commands.isEmpty() && !o.help && !o.version)
+        return QStringLiteral("no command given");
+    if (p.isSet(QStringLiteral("count")) && !hasCommand(o, CommandKind::Watch))
+        return QStringLiteral("--count applies only to watch");
+    return {};
 }
 
 } // namespace
 
 std::optional<CliOptions> parseCli(const QStringList &arguments, QString &error)
 {
-    Parse p;
-    ArgReader r(arguments);
-    bool optionsEnded = false;
-    while (!r.atEnd() && p.error.isEmpty()) {
-        const QString arg = r.take();
-        if (!optionsEnded && arg == QLatin1String("--"))
-            optionsEnded = true;
-        else if (!optionsEnded && arg.size() > 1 && arg.startsWith(QLatin1Char('-')))
-            readOption(p, r, arg);
-        else
-            p.words.append(arg);
-    }
-    if (p.error.isEmpty())
-        readCommands(p);
-    if (p.error.isEmpty())
-        checkCombination(p);
-    error = p.error;
+    QCommandLineParser p;
+    setUp(p);
+    CliOptions o;
+    if (!p.parse(QStringList{QStringLiteral("klxctl")} + withSimulatorModel(arguments)))
+        error = parserError(p);
+    if (error.isEmpty())
+        error = readValues(p, o);
+    readFlags(p, o);
+    if (error.isEmpty())
+        error = readCommands(p.positionalArguments(), o);
+    if (error.isEmpty())
+        error = checkCombination(p, o);
     if (!error.isEmpty())
         return std::nullopt;
-    return p.o;
+    return o;
+}
+
+QString usageText()
+{
+    QCommandLineParser p;
+    setUp(p);
+    // The program's name, not the path it was started by (the text also makes the man page).
+    QString text = p.helpText();
+    const qsizetype firstLineEnd = text.indexOf(QLatin1Char('\n'));
+    const qsizetype nameEnd = text.indexOf(QLatin1String(" [options]"));
+    if (text.startsWith(QLatin1String("Usage: ")) && nameEnd > 0 && nameEnd < firstLineEnd)
+        text.replace(0, nameEnd, QStringLiteral("Usage: klxctl"));
+    text.insert(text.indexOf(QLatin1Char('\n')) + 1, QLatin1Char('\n'));
+    return text + QLatin1Char('\n') + exitCodesText();
 }
 
 } // namespace klxctl

@@ -48,6 +48,9 @@ struct CliOptions
 // `error`.
 std::optional<CliOptions> parseCli(const QStringList &arguments, QString &error);
 
+// The help text: the commands, the options (from the parser) and the exit codes.
 QString usageText();
+QString commandsText();
+QString exitCodesText();
 
 } // namespace klxctl

@@ -109,6 +109,8 @@ ExitCode runCli(const CliOptions &options)
     attachPort(s, backing);
     CliContext c{options, terminal, prompter, s, stop, {}};
     const ExitCode result = runCommands(c);
+    if (const std::optional<HeldError> e = prompter.takeHeldError())
+        terminal.message(QStringLiteral("error %1: %2").arg(e->number).arg(e->description));
     s.link.stopPolling();
     s.link.ClosePort();
     return result;

@@ -2,10 +2,14 @@
 #include "status_format.h"
 #include "stop_signals.h"
 #include "terminal.h"
+#include "terminal_prompter.h"
+#include "transfer_run.h"
 
 #include "core/session.h"
 #include "core/strings.h"
 #include "protocol/poll_cycle.h"
+#include "transfer/transfer_common.h"
+#include "transfer/upload.h"
 
 #include <QEventLoop>
 
@@ -15,11 +19,13 @@ using namespace klx;
 
 namespace {
 
-void printSnapshot(CliContext &c, bool watch)
+constexpr int kLastPollStep = 9;
+
+void printSnapshot(CliContext &c, const ReplyTracker &answered, bool watch)
 {
-    const QList<AxisSnapshot> axes = takeSnapshot(c.session);
+    const QList<AxisSnapshot> axes = takeSnapshot(c.session, answered, c.scaleKnown);
     if (c.options.json) {
-        c.terminal.out(snapshotJson(axes));
+        c.terminal.out(snapshotJson(axes, QDateTime::currentDateTimeUtc()));
         return;
     }
     QStringList lines;
@@ -32,6 +38,74 @@ void printSnapshot(CliContext &c, bool watch)
             c.terminal.out(line);
 }
 
+// A program was found running in this cycle, after the cycle's place for its register:
+// the next cycle asks for it.
+bool registerStillToAsk(const Session &s, const ReplyTracker &answered)
+{
+    for (int i = 0; i < (s.isTwoAxis() ? 2 : 1); ++i) {
+        if (s.state.RegPolling[i] && !answered.axis(i).reg)
+            return true;
+    }
+    return false;
+}
+
+// Follows the polling cycles of one command: a cycle counts from its first step, begun
+// during the command, to the end of its last step (answered or given up), so a snapshot
+// holds exactly the replies of its own cycle and nothing is sent after the last one.
+class CycleWatch
+{
+public:
+    CycleWatch(CliContext &c, bool watch, int wanted, QEventLoop &loop)
+        : c_(c), watch_(watch), wanted_(wanted), loop_(loop)
+    {
+        Session &s = c.session;
+        s.hooks.pollCycleStarting = [this] { begin(); };
+        QObject::connect(&s.link, &Link::lineReceived, &loop,
+                         [this](const QString &line) { answered_.note(line); });
+        // After the link's own handlers: the step has been sent or its wait has ended.
+        QObject::connect(&s.link.Timer1, &QTimer::timeout, &loop, [this] { checkEnd(); });
+        QObject::connect(&s.link.Timer1Respns, &QTimer::timeout, &loop, [this] { checkEnd(); });
+    }
+    ~CycleWatch() { c_.session.hooks.pollCycleStarting = nullptr; }
+
+    bool lastCycleUnanswered() const { return printed_ > 0 && !lastAnswered_; }
+
+private:
+    void begin()
+    {
+        answered_.reset();
+        inCycle_ = true;
+    }
+
+    void checkEnd()
+    {
+        const MachineState &st = c_.session.state;
+        if (!inCycle_ || st.PendingStep != kLastPollStep || st.ReplyPending)
+            return;
+        inCycle_ = false;
+        if (!watch_ && !extraCycleTaken_ && registerStillToAsk(c_.session, answered_)) {
+            extraCycleTaken_ = true;
+            return;
+        }
+        printSnapshot(c_, answered_, watch_);
+        lastAnswered_ = answered_.anyAnswered();
+        if (wanted_ > 0 && ++printed_ >= wanted_) {
+            c_.session.link.stopPolling();
+            loop_.quit();
+        }
+    }
+
+    CliContext &c_;
+    bool watch_;
+    int wanted_;
+    QEventLoop &loop_;
+    ReplyTracker answered_;
+    bool inCycle_ = false;
+    bool extraCycleTaken_ = false;
+    bool lastAnswered_ = true;
+    int printed_ = 0;
+};
+
 // Runs the polling cycle until `wanted` cycles were printed (0: until interrupted), the link
 // is lost or a stop signal arrives.
 ExitCode pollAndPrint(CliContext &c, bool watch, int wanted)
@@ -39,14 +113,7 @@ ExitCode pollAndPrint(CliContext &c, bool watch, int wanted)
     Session &s = c.session;
     QEventLoop loop;
     ExitCode result = ExitOk;
-    int cycles = -1; // the first start of the cycle has no cycle behind it
-    s.hooks.pollCycleStarting = [&] {
-        if (++cycles == 0)
-            return;
-        printSnapshot(c, watch);
-        if (wanted > 0 && cycles >= wanted)
-            loop.quit();
-    };
+    CycleWatch cycles(c, watch, wanted, loop);
     QObject::connect(&c.stop, &StopSignals::stopRequested, &loop, [&] {
         result = watch ? ExitOk : ExitInterrupted;
         loop.quit();
@@ -61,17 +128,54 @@ ExitCode pollAndPrint(CliContext &c, bool watch, int wanted)
     GetStatusStart(s);
     if (!c.stop.received())
         loop.exec();
-    s.hooks.pollCycleStarting = nullptr;
-    return c.stop.received() && !watch ? ExitInterrupted : result;
+    if (c.stop.received() && !watch)
+        return ExitInterrupted;
+    if (result == ExitOk && !watch && cycles.lastCycleUnanswered()) {
+        c.terminal.message(QStringLiteral("status: no answer from the controller"));
+        return ExitNoAnswer;
+    }
+    return result;
+}
+
+// The parameters of the axes whose pulse scale this run does not know yet, read as the
+// application reads them at start-up, so positions and speeds convert to user units. Without
+// an answer the values stay in pulses: said once, the boxes of the read left out.
+void readPulseScale(CliContext &c)
+{
+    Session &s = c.session;
+    for (Axis axis : transferAxes(bothAxes(s))) {
+        if (c.scaleKnown[axis])
+            continue;
+        c.prompter.setSilent(true);
+        const bool read =
+            runTransfer(c, [&] { return UploadData(s, QStringLiteral("Para"), axisText(axis)); });
+        c.prompter.setSilent(false);
+        c.prompter.takeHeldError();
+        if (!read) {
+            c.terminal.message(QStringLiteral("the pulse scale could not be read: positions "
+                                              "and speeds in pulses only"));
+            return;
+        }
+        c.scaleKnown[axis] = true;
+    }
+}
+
+// A snapshot begins with its cycle: nothing outstanding, the cycle from its first step.
+void restartCycle(Session &s)
+{
+    s.link.stopPolling();
+    s.link.WaitPollSettled();
+    s.state.PollStep = 0;
 }
 
 } // namespace
 
 ExitCode runStatus(CliContext &c, bool watch)
 {
-    // The current register is asked for too, not only while a program runs.
-    Session &s = c.session;
-    s.state.RegPolling = {true, s.isTwoAxis()};
+    readPulseScale(c);
+    if (c.stop.received())
+        return watch ? ExitOk : ExitInterrupted;
+    restartCycle(c.session);
     return pollAndPrint(c, watch, watch ? c.options.count : 1);
 }
 

@@ -1,5 +1,6 @@
 #include "cli_context.h"
 #include "data_file_io.h"
+#include "target_file.h"
 #include "terminal.h"
 #include "terminal_prompter.h"
 #include "transfer_run.h"
@@ -8,6 +9,7 @@
 #include "datafile/data_file.h"
 #include "program/validation.h"
 #include "transfer/download.h"
+#include "transfer/transfer_common.h"
 #include "transfer/upload.h"
 
 #include <QFileInfo>
@@ -50,6 +52,32 @@ bool programsAccepted(CliContext &c, const TransferScope &t)
     return false;
 }
 
+// After a transfer of the parameters, the session holds the controller's pulse scale.
+void noteScale(CliContext &c, const TransferScope &t)
+{
+    if (t.what == QLatin1String("Prg"))
+        return;
+    for (Axis axis : transferAxes(t.axis))
+        c.scaleKnown[axis] = true;
+}
+
+// The data file of the upload; the logic's write error is reported in plain words.
+ExitCode writeUploadedFile(CliContext &c, const QString &fileName, const TransferScope &t)
+{
+    noteScale(c, t);
+    if (WriteDataFileTo(c.session, fileName)) {
+        c.terminal.note(QStringLiteral("uploaded %1 from the controller into %2")
+                            .arg(scopeText(c, t), fileName));
+        return ExitOk;
+    }
+    const std::optional<HeldError> e = c.prompter.takeHeldError();
+    const QString reason = writeProblem(fileName);
+    c.terminal.message(cannotWrite(fileName, !reason.isEmpty() ? reason
+                                             : e               ? e->description
+                                                               : QStringLiteral("write error")));
+    return ExitFileError;
+}
+
 } // namespace
 
 ExitCode runUpload(CliContext &c, const QString &fileName)
@@ -58,12 +86,16 @@ ExitCode runUpload(CliContext &c, const QString &fileName)
     const std::optional<TransferScope> t = transferScope(c);
     if (!t)
         return ExitUsage;
+    if (const QString problem = writeProblem(fileName); !problem.isEmpty()) {
+        c.terminal.message(cannotWrite(fileName, problem));
+        return ExitFileError;
+    }
     if (keepsRestOfFile(*t, fileName) && !readInto(c, fileName))
         return ExitFileError;
     if (!runTransfer(c, [&] { return UploadData(s, t->what, t->axis); }))
         return transferFailure(c, QStringLiteral("upload"),
                                fileName + QStringLiteral(" was not written"));
-    return WriteDataFileTo(s, fileName) ? ExitOk : ExitFileError;
+    return writeUploadedFile(c, fileName, *t);
 }
 
 ExitCode runDownload(CliContext &c, const QString &fileName)
@@ -76,11 +108,18 @@ ExitCode runDownload(CliContext &c, const QString &fileName)
         return ExitFileError;
     if (!programsAccepted(c, *t))
         return ExitProgramErrors;
-    if (runTransfer(c, [&] { return DownloadData(s, t->what, t->axis); }))
+    if (runTransfer(c, [&] { return DownloadData(s, t->what, t->axis); })) {
+        noteScale(c, *t);
+        c.terminal.note(QStringLiteral("downloaded %1 from %2 into the controller")
+                            .arg(scopeText(c, *t), fileName));
         return ExitOk;
+    }
     if (c.prompter.programRefused())
         return ExitProgramErrors;
-    return transferFailure(c, QStringLiteral("download"));
+    // Registers are written one by one: those before the break hold the file's values.
+    return transferFailure(c, QStringLiteral("download"),
+                           QStringLiteral("the controller now holds a mix of old and new data: "
+                                          "repeat the download"));
 }
 
 } // namespace klxctl

@@ -30,6 +30,8 @@ ExitCode runVerify(CliContext &c, const QString &fileName)
     s.params = fileParams;
     if (!runTransfer(c, [&] { return UploadData(s, t->what, t->axis); }))
         return transferFailure(c, QStringLiteral("verify"));
+    for (Axis axis : transferAxes(t->axis))
+        c.scaleKnown[axis] = c.scaleKnown[axis] || t->what != QLatin1String("Prg");
     const CompareScope scope{t->what != QLatin1String("Prg"), t->what != QLatin1String("Para"),
                              transferAxes(t->axis)};
     const QList<Difference> diffs =

@@ -6,14 +6,15 @@ namespace klxctl {
 enum ExitCode : int
 {
     ExitOk = 0,
-    ExitDifferences = 1,   // verify found differences
-    ExitUsage = 2,         // bad command line
-    ExitNoController = 3,  // nothing answered on the device at any speed
-    ExitPortError = 4,     // the device cannot be opened (missing, in use, no permission)
-    ExitNoAnswer = 5,      // the controller stopped answering during a command or transfer
-    ExitFileError = 6,     // the data file cannot be read or written, or is not a data file
-    ExitProgramErrors = 7, // download refused: the programs fail the check (see --force)
-    ExitInterrupted = 130, // SIGINT or SIGTERM ended a transfer
+    ExitDifferences = 1,    // verify found differences
+    ExitUsage = 2,          // bad command line
+    ExitNoController = 3,   // nothing answered on the device at any speed
+    ExitPortError = 4,      // the device cannot be opened (missing, in use, no permission)
+    ExitNoAnswer = 5,       // the controller stopped answering during a command or transfer
+    ExitFileError = 6,      // the data file cannot be read or written, or is not a data file
+    ExitProgramErrors = 7,  // download refused: the programs fail the check (see --force)
+    ExitMalformedReply = 8, // the controller answered, but not with a readable value
+    ExitInterrupted = 130,  // SIGINT or SIGTERM ended a transfer
 };
 
 } // namespace klxctl

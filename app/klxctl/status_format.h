@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+
+#include <array>
+#include <optional>
 
 namespace klx {
 class Session;
@@ -10,25 +14,60 @@ class Session;
 
 namespace klxctl {
 
-// What the polling cycle last reported for one axis.
-struct AxisSnapshot
+// The values of one axis that the controller answered in a polling cycle.
+struct AnsweredFields
 {
-    QString axis;     // "X" or "Y"
-    QString position; // in user units, as the main window shows it
-    qint32 pulses = 0;
-    qint64 speed = 0; // pulses per second
-    bool running = false;
-    QString errorCode; // "208".."215", empty without an error
-    QString errorText;
-    QString currentRegister; // empty until the controller reported one
+    bool position = false; // POS
+    bool speed = false;    // SPD
+    bool running = false;  // INR of the axis
+    bool error = false;    // ERD of the axis
+    bool reg = false;      // IDC of the axis (asked only while a program runs)
 };
 
-// The axes of the model: X, and Y on the two-axis model.
-QList<AxisSnapshot> takeSnapshot(const klx::Session &s);
+// Watches the reply lines of a polling cycle and notes which values they answered: a value
+// counts only when its reply was readable, since an unreadable one leaves the old value.
+class ReplyTracker
+{
+public:
+    void reset() { axes_ = {}; }
+    void note(const QString &line);
+    const AnsweredFields &axis(int i) const { return axes_.at(i); }
+    bool anyAnswered() const;
 
-// "X  position 1,000 (1000 pulses)  speed 0  run off  error none  register 0"
+private:
+    std::array<AnsweredFields, 2> axes_{};
+};
+
+// An axis error as the error line shows it: "212", "Axis:Y  Alarm Error.".
+struct AxisErrorReport
+{
+    QString code; // empty: no error
+    QString text;
+};
+
+// One axis at the end of a polling cycle; a value the cycle did not answer is absent.
+struct AxisSnapshot
+{
+    QString axis; // "X" or "Y"
+    std::optional<qint32> pulses;
+    std::optional<double> position; // user units
+    QString positionText;           // as the main window shows it
+    std::optional<qint64> speed;    // pulses per second
+    std::optional<double> speedUnits;
+    std::optional<bool> running;
+    std::optional<AxisErrorReport> error;
+    std::optional<int> currentRegister;
+};
+
+// The axes of the model: X, and Y on the two-axis model. User units only of an axis whose
+// pulse scale is known.
+QList<AxisSnapshot> takeSnapshot(const klx::Session &s, const ReplyTracker &answered,
+                                 const std::array<bool, 2> &scaleKnown);
+
+// "X  position 1,000 (1000 pulses)  speed 0  run off  error none  register -"; an absent
+// value shows as "-" ("position - (1000 pulses)" without the pulse scale).
 QString snapshotText(const AxisSnapshot &a);
-// {"X":{...},"Y":{...}} on one line.
-QString snapshotJson(const QList<AxisSnapshot> &axes);
+// {"time":"2026-12-13T07:40:01.123Z","X":{...},"Y":{...}} on one line; absent values null.
+QString snapshotJson(const QList<AxisSnapshot> &axes, const QDateTime &time);
 
 } // namespace klxctl

@@ -16,7 +16,8 @@ void put(FILE *stream, const QString &text)
 
 } // namespace
 
-Terminal::Terminal(bool quiet) : progressOn_(!quiet && ::isatty(STDERR_FILENO) == 1) {}
+Terminal::Terminal(bool quiet) : quiet_(quiet), progressOn_(!quiet && ::isatty(STDERR_FILENO) == 1)
+{}
 
 void Terminal::out(const QString &line)
 {
@@ -28,6 +29,12 @@ void Terminal::message(const QString &text)
 {
     endProgress();
     put(stderr, QStringLiteral("klxctl: ") + text + QLatin1Char('\n'));
+}
+
+void Terminal::note(const QString &text)
+{
+    if (!quiet_)
+        message(text);
 }
 
 void Terminal::progress(const QString &text)

@@ -16,11 +16,14 @@ public:
     void out(const QString &line);
     // "klxctl: " + text on standard error.
     void message(const QString &text);
+    // A message saying what was done; none with --quiet.
+    void note(const QString &text);
     void progress(const QString &text);
     void endProgress();
     bool drawsProgress() const { return progressOn_; }
 
 private:
+    bool quiet_ = false;
     bool progressOn_ = false;
     bool progressShown_ = false;
 };

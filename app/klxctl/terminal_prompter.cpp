@@ -4,6 +4,10 @@
 
 #include "core/strings.h"
 
+#include <QRegularExpression>
+
+#include <utility>
+
 namespace klxctl {
 
 using namespace klx;
@@ -45,6 +49,17 @@ QString answerText(Answer a)
     return QStringLiteral("No");
 }
 
+// "Error No:13  Type mismatch: ..." as ErrorQuestion shows a pending error.
+std::optional<HeldError> runError(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^Error No:(-?\\d+)  (.*)$"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return HeldError{m.captured(1).toInt(), m.captured(2).trimmed()};
+}
+
 } // namespace
 
 TerminalPrompter::TerminalPrompter(Terminal &terminal, bool forcePrograms)
@@ -55,9 +70,20 @@ Answer TerminalPrompter::message(const MessageBox &box)
 {
     const Answer a = answerFor(box);
     const QString text = box.text.trimmed();
+    if (const std::optional<HeldError> e = runError(text)) {
+        held_ = e;
+        return a;
+    }
+    if (silent_ || (box.buttons == Buttons::YesNo && isStopQuestion(box.text) && held_))
+        return a;
     terminal_.message(box.buttons == Buttons::Ok ? text
                                                  : text + QStringLiteral(" -> ") + answerText(a));
     return a;
+}
+
+std::optional<HeldError> TerminalPrompter::takeHeldError()
+{
+    return std::exchange(held_, std::nullopt);
 }
 
 QString TerminalPrompter::chooseFile(const FileDialogRequest &)

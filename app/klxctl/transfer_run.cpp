@@ -2,6 +2,7 @@
 
 #include "stop_signals.h"
 #include "terminal.h"
+#include "terminal_prompter.h"
 
 #include "core/session.h"
 #include "transfer/prog_bar.h"
@@ -12,6 +13,13 @@ namespace klxctl {
 using namespace klx;
 
 namespace {
+
+const QString kTypeMismatch = QStringLiteral("Type mismatch: ");
+
+QString withoutPrefix(const QString &text, const QString &prefix)
+{
+    return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
+}
 
 QString progressText(const ProgBarRecord &r)
 {
@@ -62,12 +70,35 @@ bool runTransfer(CliContext &c, const std::function<bool()> &transfer)
 ExitCode transferFailure(CliContext &c, const QString &what, const QString &consequence)
 {
     const QString tail = consequence.isEmpty() ? QString() : QStringLiteral("; ") + consequence;
+    const std::optional<HeldError> error = c.prompter.takeHeldError();
     if (c.stop.received()) {
         c.terminal.message(what + QStringLiteral(" interrupted") + tail);
         return ExitInterrupted;
     }
-    c.terminal.message(what + QStringLiteral(" failed: no answer from the controller") + tail);
+    if (error && error->number == TerminalPrompter::kMalformedReply) {
+        c.terminal.message(what +
+                           QStringLiteral(" failed: the controller answered with a "
+                                          "malformed reply (") +
+                           withoutPrefix(error->description, kTypeMismatch) + QLatin1Char(')') +
+                           tail);
+        return ExitMalformedReply;
+    }
+    const QString cause =
+        error ? error->description : QStringLiteral("no answer from the controller");
+    c.terminal.message(what + QStringLiteral(" failed: ") + cause + tail);
     return ExitNoAnswer;
+}
+
+QString scopeText(const CliContext &c, const TransferScope &t)
+{
+    const QString parts = t.what == QLatin1String("Para")  ? QStringLiteral("the parameters")
+                          : t.what == QLatin1String("Prg") ? QStringLiteral("the programs")
+                                                           : QStringLiteral("all data");
+    QString axes = t.axis;
+    if (t.axis == QLatin1String("All"))
+        axes = c.session.isTwoAxis() ? QStringLiteral("X and Y") : QStringLiteral("X");
+    return parts + QStringLiteral(" of ") +
+           (axes.size() > 1 ? QStringLiteral("axes ") : QStringLiteral("axis ")) + axes;
 }
 
 } // namespace klxctl

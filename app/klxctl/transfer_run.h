@@ -25,7 +25,10 @@ std::optional<TransferScope> transferScope(CliContext &c);
 bool runTransfer(CliContext &c, const std::function<bool()> &transfer);
 
 // Reports a failed transfer ("upload", "download") and what it left behind; the exit code
-// tells an interruption from a controller that stopped answering.
+// tells an interruption, a controller that stopped answering and a malformed reply apart.
 ExitCode transferFailure(CliContext &c, const QString &what, const QString &consequence = {});
+
+// "all data of axes X and Y", "the programs of axis Y".
+QString scopeText(const CliContext &c, const TransferScope &t);
 
 } // namespace klxctl

@@ -3,6 +3,7 @@
 #include "cli_process.h"
 #include "sample_data.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -26,8 +27,27 @@ TEST_F(KlxctlCommandLine, HelpAndVersionNeedNoController)
 {
     const CliResult help = ctl.run({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char *word : {"info", "upload FILE", "download FILE", "verify FILE", "status",
-                             "watch", "send LINE", "--device", "--speed", "--simulator"})
+    for (const char *word : {"info",
+                             "upload FILE",
+                             "download FILE",
+                             "verify FILE",
+                             "status",
+                             "watch",
+                             "send LINE",
+                             "-d, --device <DEV>",
+                             "-s, --speed <BPS>",
+                             "--simulator <MODEL>",
+                             "--program",
+                             "--parameters",
+                             "--axis <X|Y>",
+                             "--force",
+                             "--json",
+                             "--count <N>",
+                             "--timeout <MS>",
+                             "-q, --quiet",
+                             "-h, --help",
+                             "-V, --version",
+                             "8 malformed reply"})
         EXPECT_TRUE(help.out.contains(QString::fromLatin1(word))) << word;
     const CliResult version = ctl.run({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
@@ -61,26 +81,46 @@ TEST_P(KlxctlBadLine, IsRefusedWithExitCode2AndAMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, KlxctlBadLine,
-    ::testing::Values(BadLine{{}, "no command given"},
-                      BadLine{{"--simulator", "frobnicate"}, "unknown command frobnicate"},
-                      BadLine{{"--simulator", "upload"}, "upload needs a FILE"},
-                      BadLine{{"--simulator", "info", "send"}, "send needs a LINE"},
-                      BadLine{{"--speed", "4800", "info"}, "--speed takes one of"},
-                      BadLine{{"--axis", "Z", "info"}, "--axis takes X or Y"},
-                      BadLine{{"--count", "-1", "watch"}, "--count takes a whole number"},
-                      BadLine{{"--simulator", "QT999", "info"}, "unknown command QT999"},
-                      BadLine{{"--simulator=QT999", "info"}, "--simulator takes"},
-                      BadLine{{"--simulator", "--device", "/dev/null", "info"},
-                              "exclude each other"},
-                      BadLine{{"--device"}, "--device needs a value"},
-                      BadLine{{"--colour", "info"}, "unknown option --colour"}));
+    ::testing::Values(
+        BadLine{{}, "no command given"}, BadLine{{"-d", "", "info"}, "the device name is empty"},
+        BadLine{{"--device=", "status"}, "the device name is empty"},
+        BadLine{{"--simulator", "--count", "3", "status"}, "--count applies only to watch"},
+        BadLine{{"--simulator", "info", "--count=2"}, "--count applies only to watch"},
+        BadLine{{"-x", "info"}, "unknown option -x"},
+        BadLine{{"--simulator", "frobnicate"}, "unknown command frobnicate"},
+        BadLine{{"--simulator", "upload"}, "upload needs a FILE"},
+        BadLine{{"--simulator", "info", "send"}, "send needs a LINE"},
+        BadLine{{"--speed", "4800", "info"}, "--speed takes one of"},
+        BadLine{{"--axis", "Z", "info"}, "--axis takes X or Y"},
+        BadLine{{"--count", "-1", "watch"}, "--count takes a whole number"},
+        BadLine{{"--simulator", "QT999", "info"}, "unknown command QT999"},
+        BadLine{{"--simulator=QT999", "info"}, "--simulator takes"},
+        BadLine{{"--simulator", "--device", "/dev/null", "info"}, "exclude each other"},
+        BadLine{{"--device"}, "--device needs a value"},
+        BadLine{{"--colour", "info"}, "unknown option --colour"}));
+
+TEST_F(KlxctlCommandLine, AMistakeIsNamedOnceWithOneHint)
+{
+    const CliResult r = ctl.run({});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, QStringLiteral("klxctl: no command given\nTry 'klxctl --help'.\n"));
+}
+
+TEST_F(KlxctlCommandLine, OptionsStandAnywhereAndTakeTheirValueEitherWay)
+{
+    const CliResult r = ctl.run({QStringLiteral("info"), QStringLiteral("--simulator=qt830k"),
+                                 QStringLiteral("-s9600"), QStringLiteral("--json")});
+    ASSERT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_EQ(o.value(QStringLiteral("model")).toString(), QStringLiteral("QT830K"));
+}
 
 TEST_F(KlxctlCommandLine, StatusShowsEachAxisOfTheModel)
 {
     const CliResult two = sim({QStringLiteral("status")});
     ASSERT_EQ(two.exitCode, 0) << ::testing::PrintToString(two);
     const QRegularExpression line(QStringLiteral(
-        "^([XY])  position 0 \\(0 pulses\\)  speed 0  run off  error none  register 0$"));
+        "^([XY])  position 0 \\(0 pulses\\)  speed 0  run off  error none  register -$"));
     ASSERT_EQ(two.outLines().size(), 2);
     EXPECT_EQ(line.match(two.outLines().at(0)).captured(1), QStringLiteral("X"));
     EXPECT_EQ(line.match(two.outLines().at(1)).captured(1), QStringLiteral("Y"));
@@ -131,8 +171,9 @@ TEST_F(KlxctlCommandLine, WatchFollowsAMoveToItsEnd)
     const CliResult r = Klxctl::finish(p, clock);
     ASSERT_TRUE(ended && sawRun) << ::testing::PrintToString(r);
     EXPECT_EQ(x.value(QStringLiteral("pulses")).toInt(), 2500);
-    EXPECT_EQ(x.value(QStringLiteral("position")).toString(), QStringLiteral("2,500"));
-    EXPECT_TRUE(x.value(QStringLiteral("error")).isNull());
+    EXPECT_EQ(x.value(QStringLiteral("position")), QJsonValue(2500));
+    EXPECT_EQ(x.value(QStringLiteral("positionText")).toString(), QStringLiteral("2,500"));
+    EXPECT_EQ(x.value(QStringLiteral("error")), QJsonValue(false));
     EXPECT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
 }
 
@@ -225,6 +266,70 @@ TEST_F(KlxctlCommandLine, UploadThatCannotWriteLeavesNoFile)
     EXPECT_EQ(r.exitCode, 6) << ::testing::PrintToString(r);
     EXPECT_TRUE(r.err.contains(QStringLiteral("out.qtd"))) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(f));
+}
+
+struct UnwritableTarget
+{
+    const char *name;
+    const char *path; // in the test's folder, which holds the folder "dir" and the file "plain"
+    const char *reason;
+};
+
+void PrintTo(const UnwritableTarget &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class KlxctlUnwritableTarget : public KlxctlCommandLine,
+                               public ::testing::WithParamInterface<UnwritableTarget>
+{};
+
+// Checked before the controller is read; named once, in plain words, not as the window's
+// "Do you stop ...?" question.
+TEST_P(KlxctlUnwritableTarget, UploadSaysWhyOnceAndWritesNothing)
+{
+    ASSERT_TRUE(QDir(ctl.dir.path()).mkdir(QStringLiteral("dir")));
+    ASSERT_TRUE(writeFile(ctl.file(QStringLiteral("plain")), "x"));
+    const QString f = ctl.file(QString::fromLatin1(GetParam().path));
+    const CliResult r = sim({QStringLiteral("upload"), f});
+    EXPECT_EQ(r.exitCode, 6) << ::testing::PrintToString(r);
+    QString reason = QString::fromLatin1(GetParam().reason);
+    reason.replace(QStringLiteral("%1"), QFileInfo(f).absolutePath());
+    EXPECT_EQ(r.err, QStringLiteral("klxctl: cannot write %1: %2\n").arg(f, reason));
+    EXPECT_EQ(
+        QDir(ctl.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        (QStringList{QStringLiteral("config"), QStringLiteral("dir"), QStringLiteral("plain")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, KlxctlUnwritableTarget,
+    ::testing::Values(UnwritableTarget{"MissingFolder", "gone/out.qtd",
+                                       "the folder %1 does not exist"},
+                      UnwritableTarget{"TargetIsAFolder", "dir", "it is a folder"},
+                      UnwritableTarget{"FolderIsAFile", "plain/out.qtd", "%1 is not a folder"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(KlxctlCommandLine, TransfersSayWhatWasDoneUnlessQuiet)
+{
+    const QString f = ctl.file(QStringLiteral("backup.qtd"));
+    const CliResult r =
+        sim({QStringLiteral("upload"), f, QStringLiteral("--axis"), QStringLiteral("Y"),
+             QStringLiteral("--program"), QStringLiteral("download"), f});
+    ASSERT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
+    EXPECT_EQ(r.err, QStringLiteral("klxctl: uploaded the programs of axis Y from the controller "
+                                    "into %1\nklxctl: downloaded the programs of axis Y from %1 "
+                                    "into the controller\n")
+                         .arg(f));
+    EXPECT_TRUE(r.out.isEmpty());
+
+    const CliResult all = sim({QStringLiteral("upload"), f});
+    EXPECT_EQ(all.err, QStringLiteral("klxctl: uploaded all data of axes X and Y from the "
+                                      "controller into %1\n")
+                           .arg(f));
+    const CliResult quiet =
+        sim({QStringLiteral("-q"), QStringLiteral("upload"), f, QStringLiteral("download"), f});
+    ASSERT_EQ(quiet.exitCode, 0) << ::testing::PrintToString(quiet);
+    EXPECT_TRUE(quiet.err.isEmpty()) << quiet.err.toStdString();
 }
 
 } // namespace

@@ -128,6 +128,42 @@ INSTANTIATE_TEST_SUITE_P(
                       UploadBreak{"Interrupted", true, 130, "upload interrupted"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+class KlxctlDownloadBreak : public KlxctlDevice, public ::testing::WithParamInterface<UploadBreak>
+{};
+
+// The registers before the break hold the file's values, the rest the old ones.
+TEST_P(KlxctlDownloadBreak, DownloadEndedHalfwaySaysTheControllerHoldsMixedData)
+{
+    startSim({QStringLiteral("--trace"), QStringLiteral("--turnaround"), QStringLiteral("20")});
+    const QString f = ctl.file(QStringLiteral("sample.qtd"));
+    ASSERT_TRUE(writeFile(f, dataFileBytes(sampleLines())));
+    QProcess p;
+    ctl.prepare(p, {QStringLiteral("--device"), sim.device, QStringLiteral("download"), f});
+    QElapsedTimer clock;
+    clock.start();
+    p.start();
+    ASSERT_TRUE(
+        waitFor([&] { return sim.trace().contains(QStringLiteral("IXS")); }, Klxctl::kRunMs));
+    if (GetParam().interrupt)
+        p.terminate();
+    else
+        ASSERT_TRUE(sim.control(QStringLiteral("fault silent 1")));
+    const CliResult r = Klxctl::finish(p, clock);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, GetParam().exitCode) << ::testing::PrintToString(r);
+    EXPECT_TRUE(r.err.contains(QString::fromLatin1(GetParam().message) +
+                               QStringLiteral("; the controller now holds a mix of old and new "
+                                              "data: repeat the download")))
+        << r.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, KlxctlDownloadBreak,
+    ::testing::Values(UploadBreak{"ControllerFallsSilent", false, 5,
+                                  "download failed: no answer from the controller"},
+                      UploadBreak{"Interrupted", true, 130, "download interrupted"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(KlxctlDevice, WatchEndsWhenTheControllerStopsAnswering)
 {
     startSim();
@@ -165,9 +201,9 @@ TEST_F(KlxctlDevice, StatusShowsTheErrorAnAxisReports)
     const CliResult r = on({QStringLiteral("status")});
     ASSERT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
     ASSERT_EQ(r.outLines().size(), 2);
-    EXPECT_TRUE(r.outLines().at(0).endsWith(QStringLiteral("error none  register 0")));
+    EXPECT_TRUE(r.outLines().at(0).endsWith(QStringLiteral("error none  register -")));
     EXPECT_TRUE(
-        r.outLines().at(1).endsWith(QStringLiteral("error 212 Axis:Y  Alarm Error.  register 0")))
+        r.outLines().at(1).endsWith(QStringLiteral("error 212 Axis:Y  Alarm Error.  register -")))
         << r.out.toStdString();
 }
 

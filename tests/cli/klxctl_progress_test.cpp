@@ -87,7 +87,10 @@ TEST_F(KlxctlProgress, TerminalShowsTheProgressLineAndClearsIt)
     EXPECT_TRUE(shown.contains("\rParamater Upload. 28/28 (100%)")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("\rProgram Upload. 1/128 (0%)")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("\rProgram Upload. 128/128 (100%)")) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith("\r\x1b[K")) << shown.toStdString();
+    // Cleared before the line saying what was done, which is the last thing shown.
+    const QByteArray done = "klxctl: uploaded all data of axes X and Y from the controller into " +
+                            ctl.file(QStringLiteral("a.qtd")).toLocal8Bit();
+    EXPECT_TRUE(shown.endsWith("\r\x1b[K" + done + "\r\n")) << shown.toStdString();
 }
 
 TEST_F(KlxctlProgress, QuietOrPipedShowsNoProgress)
@@ -96,7 +99,9 @@ TEST_F(KlxctlProgress, QuietOrPipedShowsNoProgress)
     const CliResult piped = ctl.run({QStringLiteral("--simulator"), QStringLiteral("upload"),
                                      ctl.file(QStringLiteral("b.qtd"))});
     EXPECT_EQ(piped.exitCode, 0);
-    EXPECT_TRUE(piped.err.isEmpty()) << piped.err.toStdString();
+    EXPECT_EQ(piped.err, QStringLiteral("klxctl: uploaded all data of axes X and Y from the "
+                                        "controller into %1\n")
+                             .arg(ctl.file(QStringLiteral("b.qtd"))));
 }
 
 } // namespace
