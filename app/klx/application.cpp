@@ -4,7 +4,7 @@
 #include "link/connection.h"
 #include "link/device_watcher.h"
 #include "link/serial_port.h"
-#include "link/sim_port.h"
+#include "simport/sim_port.h"
 #include "operation/main_window_logic.h"
 #include "operation/working_windows.h"
 #include "ui/app_icon.h"

@@ -10,7 +10,7 @@
 #include "core/settings.h"
 #include "link/connection.h"
 #include "link/serial_port.h"
-#include "link/sim_port.h"
+#include "simport/sim_port.h"
 #include "sim/core/controller.h"
 
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 
 #include "core/session.h"
 #include "core/settings.h"
-#include "link/sim_port.h"
+#include "simport/sim_port.h"
 #include "qt_print.h"
 #include "scripted_prompter.h"
 #include "sim/core/controller.h"

@@ -1,4 +1,4 @@
-#include "link/sim_port.h"
+#include "simport/sim_port.h"
 
 #include "sim/core/controller.h"
 
