@@ -18,9 +18,5 @@ bool Session::isOneAxis() const
     return isOneAxisModel(state.ModelName);
 }
 
-bool Session::mainShowsOnLine() const
-{
-    return main.lblOnLine.text == QLatin1String("On Line");
-}
 
 } // namespace klx

@@ -84,8 +84,6 @@ public:
 
     bool isTwoAxis() const;
     bool isOneAxis() const;
-    // The main window's on-line label reads "On Line".
-    bool mainShowsOnLine() const;
 };
 
 } // namespace klx

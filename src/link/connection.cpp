@@ -301,6 +301,7 @@ int ApplyDeviceOption(Session &s, const QString &path)
 
 void ShowOnLine(Session &s, bool online)
 {
+    s.state.OnLine = online;
     const QString text = online ? QStringLiteral("On Line") : QStringLiteral("Off Line");
     s.main.lblOnLine.text = text;
     s.parameter.lblOnLine.text = text;

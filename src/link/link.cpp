@@ -291,7 +291,7 @@ void Link::stopPolling()
 
 void Link::RestartPollingIfOnLine()
 {
-    if (s_.mainShowsOnLine())
+    if (s_.state.OnLine)
         startPolling();
 }
 

@@ -92,7 +92,7 @@ public:
     void startPolling();
     void stopPolling();
     bool isPolling() const { return Timer1.isActive(); }
-    // Starts Timer1 only when the main window's lblOnLine reads "On Line".
+    // Starts Timer1 only while the link is shown on line.
     void RestartPollingIfOnLine();
     // The poll reply wait after a poll request: ReplyTicks = 1, Timer1Respns at 10 ms.
     void startReplyWait();

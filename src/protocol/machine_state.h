@@ -22,6 +22,7 @@ struct MachineState
     bool VersionReceived = false;
     bool AwaitingVersion = false; // the identification waits for a version reply
     bool PortOnline = false;
+    bool OnLine = false; // shown on line: polling runs between operations
     bool ApplyModelOnVer = true;
     QString PortName = QStringLiteral("COM1");
     QString BpsText = QStringLiteral("9600");

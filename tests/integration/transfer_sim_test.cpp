@@ -22,7 +22,7 @@ protected:
         ASSERT_TRUE(s.link.openPort(1, QStringLiteral("9600")).ok());
         s.state.PortOnline = true;
         s.state.ModelName = QStringLiteral("QT850KW");
-        s.main.lblOnLine.text = QStringLiteral("On Line");
+        ShowOnLine(s, true);
         s.program.setUp(true);
     }
 

@@ -405,7 +405,7 @@ TEST_F(LinkTest, CommandBracketStopsPollingAndRestartsOnlyWhenOnLine)
     EXPECT_TRUE(s.link.isPolling());
     EXPECT_EQ(port->writtenLines().last(), QStringLiteral("STO X"));
 
-    s.main.lblOnLine.text = QStringLiteral("Off Line");
+    ShowOnLine(s, false);
     {
         CommandBracket b(s.link);
         b.sendOnly(QStringLiteral("RST"));

@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "fake_port.h"
+#include "link/connection.h"
 #include "qt_print.h"
 #include "scripted_prompter.h"
 
@@ -36,6 +37,6 @@ struct LinkFixture
         s.link.openPort(1, QStringLiteral("9600"));
         s.state.PortOnline = true;
         s.state.ModelName = model;
-        s.main.lblOnLine.text = QStringLiteral("On Line");
+        ShowOnLine(s, true);
     }
 };

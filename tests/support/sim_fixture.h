@@ -2,10 +2,11 @@
 
 #include "core/session.h"
 #include "core/settings.h"
-#include "simport/sim_port.h"
+#include "link/connection.h"
 #include "qt_print.h"
 #include "scripted_prompter.h"
 #include "sim/core/controller.h"
+#include "simport/sim_port.h"
 
 #include <QTemporaryDir>
 

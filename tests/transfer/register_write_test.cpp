@@ -104,16 +104,16 @@ TEST_F(RegisterWriteTest, SetParameterWritesAndCommits)
     ctl.commands.clear();
     s.params.ParamTable[18][AxisY] = 1000;
     s.link.stopPolling();
-    s.main.lblOnLine.text = QStringLiteral("Off Line");
+    ShowOnLine(s, false);
     EXPECT_TRUE(SetParameter(s, AxisY, 254));
     EXPECT_EQ(ctl.commands, QStringList({"IHS YFE,03E8", "SET Y"}));
-    EXPECT_FALSE(s.link.isPolling()) << "polling stays off when the label is not On Line";
+    EXPECT_FALSE(s.link.isPolling()) << "polling stays off while off line";
 }
 
 TEST_F(RegisterWriteTest, FailedSetParameterShowsOneMessageAndCommitsNothing)
 {
     ctl.silent = true;
-    s.main.lblOnLine.text = QStringLiteral("Off Line");
+    ShowOnLine(s, false);
     EXPECT_FALSE(SetParameter(s, AxisX, 241));
     EXPECT_EQ(ctl.commands, QStringList(3, "IHS XF1,010A"));
     EXPECT_EQ(prompter.shownTexts(), QStringList{kResponseError});
@@ -124,7 +124,7 @@ TEST_F(RegisterWriteTest, PositionOutOfRangeIsReportedAndNotWritten)
 {
     s.params.ParamTable[14][AxisX] = 8388607;
     s.params.ParamTable[17][AxisX] = 2000;
-    s.main.lblOnLine.text = QStringLiteral("Off Line");
+    ShowOnLine(s, false);
     EXPECT_FALSE(SetParameter(s, AxisX, 244));
     EXPECT_TRUE(ctl.commands.isEmpty());
     EXPECT_EQ(prompter.shownTexts(), QStringList{"Soft Ware Limit + : Maximum Error"});
