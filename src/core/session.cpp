@@ -18,5 +18,4 @@ bool Session::isOneAxis() const
     return isOneAxisModel(state.ModelName);
 }
 
-
 } // namespace klx
