@@ -63,9 +63,9 @@ protected:
         QElapsedTimer clock;
         clock.start();
         p.start();
-        const bool running = waitFor(
-            [&] { return sim->trace().sliced(from).count(heard) >= kCommandsBeforeStrike; },
-            Klxctl::kRunMs);
+        const bool running =
+            waitFor([&] { return sim->trace().sliced(from).count(heard) >= kCommandsBeforeStrike; },
+                    Klxctl::kRunMs);
         EXPECT_TRUE(running) << "the transfer never reached the controller";
         EXPECT_TRUE(sim->control(QString::fromLatin1(GetParam().strike)));
         return Klxctl::finish(p, clock);
