@@ -4,10 +4,10 @@
 //
 //   klx-link-poll-bench [--sim PATH] [--speed 115200] [--seconds 10]
 #include "core/prompter.h"
-#include "core/session.h"
 #include "core/settings.h"
-#include "link/connection.h"
 #include "link/serial_port.h"
+#include "operation/session.h"
+#include "protocol/connection.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -4,9 +4,9 @@
 //
 //   klx-transfer-bench [--sim PATH] [--speeds 9600,115200] [--turnaround MS] [--runs N]
 #include "core/prompter.h"
-#include "core/session.h"
 #include "core/settings.h"
 #include "link/serial_port.h"
+#include "operation/session.h"
 #include "transfer/download.h"
 #include "transfer/upload.h"
 

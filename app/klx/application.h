@@ -2,8 +2,8 @@
 
 #include "options.h"
 
-#include "core/session.h"
-#include "core/startup.h"
+#include "operation/session.h"
+#include "operation/startup.h"
 #include "ui/qt_prompter.h"
 
 #include <QLockFile>

@@ -2,8 +2,8 @@
 #include "terminal.h"
 
 #include "core/axis.h"
-#include "core/session.h"
-#include "link/connection.h"
+#include "operation/session.h"
+#include "protocol/connection.h"
 
 #include <QRegularExpression>
 

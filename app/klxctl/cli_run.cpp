@@ -5,13 +5,13 @@
 #include "terminal.h"
 #include "terminal_prompter.h"
 
-#include "core/load_settings.h"
-#include "core/session.h"
 #include "core/settings.h"
-#include "link/connection.h"
 #include "link/serial_port.h"
-#include "simport/sim_port.h"
+#include "operation/load_settings.h"
+#include "operation/session.h"
+#include "protocol/connection.h"
 #include "sim/core/controller.h"
+#include "simport/sim_port.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 #include "cli_context.h"
 #include "terminal.h"
 
-#include "core/session.h"
+#include "operation/session.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

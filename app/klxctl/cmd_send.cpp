@@ -2,7 +2,7 @@
 #include "stop_signals.h"
 #include "terminal.h"
 
-#include "core/session.h"
+#include "operation/session.h"
 
 #include <QEventLoop>
 #include <QTimer>

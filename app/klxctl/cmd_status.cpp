@@ -5,8 +5,8 @@
 #include "terminal_prompter.h"
 #include "transfer_run.h"
 
-#include "core/session.h"
 #include "core/strings.h"
+#include "operation/session.h"
 #include "protocol/poll_cycle.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"

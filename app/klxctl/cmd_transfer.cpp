@@ -5,8 +5,8 @@
 #include "terminal_prompter.h"
 #include "transfer_run.h"
 
-#include "core/session.h"
 #include "datafile/data_file.h"
+#include "operation/session.h"
 #include "program/validation.h"
 #include "transfer/download.h"
 #include "transfer/transfer_common.h"

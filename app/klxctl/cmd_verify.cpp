@@ -4,7 +4,7 @@
 #include "terminal.h"
 #include "transfer_run.h"
 
-#include "core/session.h"
+#include "operation/session.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/axis.h"
 #include "core/numbers.h"
-#include "core/scaling.h"
-#include "core/session.h"
+#include "operation/session.h"
+#include "parameter/scaling.h"
 #include "protocol/status_fields.h"
 
 #include <QJsonDocument>

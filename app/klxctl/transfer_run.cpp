@@ -4,8 +4,8 @@
 #include "terminal.h"
 #include "terminal_prompter.h"
 
-#include "core/session.h"
-#include "transfer/prog_bar.h"
+#include "operation/prog_bar.h"
+#include "operation/session.h"
 #include "transfer/transfer_common.h"
 
 namespace klxctl {

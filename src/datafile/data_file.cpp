@@ -1,10 +1,10 @@
 #include "datafile/data_file.h"
 
-#include "core/error_line.h"
-#include "core/session.h"
 #include "core/strings.h"
 #include "datafile/data_format.h"
 #include "datafile/data_reader.h"
+#include "operation/error_line.h"
+#include "operation/session.h"
 #include "transfer/download.h"
 #include "transfer/transfer_common.h"
 

@@ -1,7 +1,7 @@
 #include "datafile/data_format.h"
 
 #include "core/numbers.h"
-#include "core/scaling.h"
+#include "parameter/scaling.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 #include "datafile/data_reader.h"
 
 #include "core/numbers.h"
-#include "core/scaling.h"
 #include "datafile/data_format.h"
+#include "parameter/scaling.h"
 #include "program/validation.h"
 
 namespace klx {

@@ -1,9 +1,9 @@
 #include "link/link.h"
 
-#include "core/error_line.h"
-#include "core/session.h"
 #include "core/strings.h"
-#include "link/connection.h"
+#include "operation/error_line.h"
+#include "operation/session.h"
+#include "protocol/connection.h"
 #include "protocol/poll_cycle.h"
 #include "protocol/status_reply.h"
 

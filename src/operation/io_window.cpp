@@ -1,6 +1,6 @@
 #include "operation/io_window.h"
 
-#include "core/session.h"
+#include "operation/session.h"
 #include "protocol/commands.h"
 
 namespace klx {

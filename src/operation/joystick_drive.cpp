@@ -1,10 +1,10 @@
 #include "operation/joystick_drive.h"
 
-#include "core/error_line.h"
-#include "core/session.h"
+#include "operation/error_line.h"
 #include "operation/joystick_pad.h"
 #include "operation/main_enabling.h"
 #include "operation/main_jog.h"
+#include "operation/session.h"
 #include "protocol/commands.h"
 #include "protocol/poll_cycle.h"
 

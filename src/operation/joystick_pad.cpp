@@ -1,7 +1,7 @@
 #include "operation/joystick_pad.h"
 
-#include "core/error_line.h"
-#include "core/session.h"
+#include "operation/error_line.h"
+#include "operation/session.h"
 
 namespace klx {
 

@@ -1,7 +1,7 @@
 #include "operation/main_choices.h"
 
 #include "core/axis.h"
-#include "core/session.h"
+#include "operation/session.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "operation/main_complaint.h"
 
-#include "core/error_line.h"
-#include "core/session.h"
 #include "core/strings.h"
+#include "operation/error_line.h"
+#include "operation/session.h"
 
 namespace klx {
 

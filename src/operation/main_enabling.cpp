@@ -1,6 +1,6 @@
 #include "operation/main_enabling.h"
 
-#include "core/session.h"
+#include "operation/session.h"
 #include "protocol/auto_start.h"
 
 namespace klx {

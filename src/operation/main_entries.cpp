@@ -1,10 +1,10 @@
 #include "operation/main_entries.h"
 
 #include "core/numbers.h"
-#include "core/scaling.h"
-#include "core/session.h"
 #include "operation/main_complaint.h"
 #include "operation/main_jog.h"
+#include "operation/session.h"
+#include "parameter/scaling.h"
 
 #include <algorithm>
 #include <cmath>

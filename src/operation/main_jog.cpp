@@ -1,11 +1,11 @@
 #include "operation/main_jog.h"
 
-#include "core/error_line.h"
 #include "core/numbers.h"
-#include "core/scaling.h"
-#include "core/session.h"
+#include "operation/error_line.h"
 #include "operation/main_complaint.h"
 #include "operation/main_enabling.h"
+#include "operation/session.h"
+#include "parameter/scaling.h"
 #include "protocol/commands.h"
 #include "protocol/poll_cycle.h"
 

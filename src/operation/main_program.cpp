@@ -1,10 +1,10 @@
 #include "operation/main_program.h"
 
-#include "core/session.h"
 #include "operation/main_complaint.h"
 #include "operation/main_enabling.h"
 #include "operation/main_entries.h"
 #include "operation/main_jog.h"
+#include "operation/session.h"
 #include "protocol/commands.h"
 #include "protocol/poll_cycle.h"
 

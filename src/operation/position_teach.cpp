@@ -1,10 +1,10 @@
 #include "operation/position_teach.h"
 
-#include "core/error_line.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "core/strings.h"
-#include "program/prg_edit_row.h"
+#include "operation/error_line.h"
+#include "operation/prg_edit_row.h"
+#include "operation/session.h"
 #include "transfer/program_registers.h"
 
 #include <optional>

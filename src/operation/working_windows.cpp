@@ -1,10 +1,10 @@
 #include "operation/working_windows.h"
 
-#include "core/session.h"
 #include "operation/io_window.h"
 #include "operation/joystick_pad.h"
-#include "parameter/parameter_window.h"
-#include "program/prg_edit_window.h"
+#include "operation/parameter_window.h"
+#include "operation/prg_edit_window.h"
+#include "operation/session.h"
 
 namespace klx {
 

@@ -1,8 +1,8 @@
 #include "parameter/param_registers.h"
 
 #include "core/numbers.h"
-#include "core/scaling.h"
 #include "core/strings.h"
+#include "parameter/scaling.h"
 #include "protocol/commands.h"
 
 namespace klx {

@@ -1,8 +1,8 @@
 #include "parameter/param_set.h"
 
 #include "core/numbers.h"
-#include "core/scaling.h"
 #include "core/strings.h"
+#include "parameter/scaling.h"
 
 #include <cmath>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "program/register_word.h"
 
 #include "core/numbers.h"
-#include "core/scaling.h"
+#include "parameter/scaling.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
 #include "program/validation.h"
 
 #include "core/numbers.h"
-#include "core/scaling.h"
 #include "core/strings.h"
+#include "parameter/scaling.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "protocol/auto_start.h"
 
-#include "core/error_line.h"
-#include "core/session.h"
+#include "operation/error_line.h"
 #include "operation/main_enabling.h"
+#include "operation/session.h"
 
 namespace klx {
 

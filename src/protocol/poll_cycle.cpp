@@ -1,8 +1,8 @@
 #include "protocol/poll_cycle.h"
 
-#include "core/error_line.h"
-#include "core/session.h"
 #include "core/strings.h"
+#include "operation/error_line.h"
+#include "operation/session.h"
 #include "protocol/commands.h"
 
 namespace klx {

@@ -1,5 +1,5 @@
-#include "core/session.h"
 #include "operation/main_enabling.h"
+#include "operation/session.h"
 #include "protocol/auto_start.h"
 #include "protocol/poll_cycle.h"
 #include "protocol/status_fields.h"

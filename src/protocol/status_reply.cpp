@@ -3,9 +3,9 @@
 #include "protocol/status_fields.h"
 
 #include "core/numbers.h"
-#include "core/scaling.h"
-#include "core/session.h"
 #include "core/strings.h"
+#include "operation/session.h"
+#include "parameter/scaling.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "transfer/download.h"
 
-#include "core/session.h"
 #include "core/strings.h"
+#include "operation/session.h"
 #include "program/validation.h"
 #include "protocol/commands.h"
 #include "transfer/parameter_registers.h"

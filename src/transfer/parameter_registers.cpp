@@ -1,7 +1,7 @@
 #include "transfer/parameter_registers.h"
 
-#include "core/session.h"
 #include "core/strings.h"
+#include "operation/session.h"
 #include "protocol/commands.h"
 #include "transfer/register_loop.h"
 #include "transfer/register_messages.h"
@@ -43,8 +43,8 @@ bool ReadParamRegisters(Session &s, Axis axis, ParamRegisterTexts &table)
             table[i] = r.value;
             return true;
         }
-        return !stopAfterUnreadableRegister(
-            s, paramReadCommand(axis, kFirstParamRegister32 + i), r.reply);
+        return !stopAfterUnreadableRegister(s, paramReadCommand(axis, kFirstParamRegister32 + i),
+                                            r.reply);
     };
     const LoopResult end = runRegisterLoop(s.link, *s.progress, loop);
     if (end.end == LoopEnd::NoReply)

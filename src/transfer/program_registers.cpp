@@ -1,8 +1,8 @@
 #include "transfer/program_registers.h"
 
-#include "core/error_line.h"
-#include "core/session.h"
 #include "core/strings.h"
+#include "operation/error_line.h"
+#include "operation/session.h"
 #include "protocol/commands.h"
 #include "transfer/register_loop.h"
 #include "transfer/register_messages.h"
@@ -58,8 +58,8 @@ bool DownloadProgram(Session &s, Axis axis)
 
 bool WriteRegister(Session &s, Axis axis, int regNo)
 {
-    const RegisterResult r = s.link.exchangeRegister(
-        writeRequest(s, axis, regNo), [&s] { return s.state.TransferCancel; });
+    const RegisterResult r = s.link.exchangeRegister(writeRequest(s, axis, regNo),
+                                                     [&s] { return s.state.TransferCancel; });
     if (r.outcome == RegisterOutcome::NoReply)
         reportNoReply(s, kMsgDownloadNoResponse);
     return r.accepted();

@@ -1,6 +1,6 @@
 #include "transfer/transfer_common.h"
 
-#include "core/session.h"
+#include "operation/session.h"
 #include "transfer/progress.h"
 
 namespace klx {

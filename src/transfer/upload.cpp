@@ -1,6 +1,6 @@
 #include "transfer/upload.h"
 
-#include "core/session.h"
+#include "operation/session.h"
 #include "transfer/parameter_registers.h"
 #include "transfer/program_registers.h"
 #include "transfer/progress.h"

@@ -1,8 +1,8 @@
 #include "ui/frmAbout.h"
 
-#include "core/session.h"
-#include "core/shutdown.h"
 #include "core/strings.h"
+#include "operation/session.h"
+#include "operation/shutdown.h"
 #include "ui/app_icon.h"
 
 #include <QGridLayout>

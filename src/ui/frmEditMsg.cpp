@@ -1,7 +1,7 @@
 #include "ui/frmEditMsg.h"
 
 #include "core/view_state.h"
-#include "program/prg_edit_record.h"
+#include "operation/prg_edit_record.h"
 #include "ui/control_render.h"
 #include "ui/widget_kit.h"
 

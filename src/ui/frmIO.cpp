@@ -1,7 +1,7 @@
 #include "ui/frmIO.h"
 
-#include "core/session.h"
 #include "operation/io_window.h"
+#include "operation/session.h"
 #include "ui/control_render.h"
 #include "ui/lamp_label.h"
 #include "ui/widget_kit.h"

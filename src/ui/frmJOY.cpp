@@ -1,8 +1,8 @@
 #include "ui/frmJOY.h"
 
-#include "core/session.h"
 #include "operation/joystick_drive.h"
 #include "operation/joystick_pad.h"
+#include "operation/session.h"
 #include "ui/control_render.h"
 #include "ui/hold_watch.h"
 #include "ui/widget_kit.h"

@@ -1,7 +1,7 @@
 #include "ui/frmParameter.h"
 
-#include "core/session.h"
-#include "parameter/parameter_window.h"
+#include "operation/parameter_window.h"
+#include "operation/session.h"
 #include "ui/control_render.h"
 #include "ui/widget_kit.h"
 

@@ -1,9 +1,9 @@
 #include "ui/frmPrgEdit.h"
 
-#include "core/session.h"
-#include "program/prg_block_edit.h"
-#include "program/prg_edit_row.h"
-#include "program/prg_edit_window.h"
+#include "operation/prg_block_edit.h"
+#include "operation/prg_edit_row.h"
+#include "operation/prg_edit_window.h"
+#include "operation/session.h"
 #include "ui/control_render.h"
 #include "ui/frmEditMsg.h"
 #include "ui/program_grid_model.h"

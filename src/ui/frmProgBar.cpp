@@ -1,7 +1,7 @@
 #include "ui/frmProgBar.h"
 
-#include "core/session.h"
-#include "transfer/prog_bar.h"
+#include "operation/prog_bar.h"
+#include "operation/session.h"
 #include "ui/control_render.h"
 
 #include <QCloseEvent>

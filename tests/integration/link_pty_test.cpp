@@ -1,8 +1,8 @@
 // The link on the real serial port over a pseudo-terminal, against klx-sim.
-#include "core/session.h"
 #include "core/settings.h"
-#include "link/connection.h"
 #include "link/serial_port.h"
+#include "operation/session.h"
+#include "protocol/connection.h"
 #include "sim_process.h"
 #include "support/qt_print.h"
 #include "support/scripted_prompter.h"

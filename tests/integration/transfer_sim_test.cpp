@@ -1,8 +1,8 @@
+#include "operation/prog_bar.h"
 #include "support/qt_print.h"
 #include "support/sim_fixture.h"
 #include "transfer/download.h"
 #include "transfer/parameter_registers.h"
-#include "transfer/prog_bar.h"
 #include "transfer/program_registers.h"
 #include "transfer/upload.h"
 

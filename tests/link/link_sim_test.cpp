@@ -1,7 +1,7 @@
 // The link against the in-process simulated controller, on the real event loop.
-#include "link/connection.h"
 #include "program/program_table.h"
 #include "program/register_word.h"
+#include "protocol/connection.h"
 #include "protocol/poll_cycle.h"
 #include "support/sim_fixture.h"
 #include "support/wait_for.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/apply_model.h"
-#include "link/connection.h"
+#include "operation/apply_model.h"
+#include "protocol/connection.h"
 #include "support/sim_fixture.h"
 #include "support/wait_for.h"
 

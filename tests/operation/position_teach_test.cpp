@@ -1,7 +1,7 @@
 #include "core/strings.h"
 #include "operation/position_teach.h"
-#include "program/prg_edit_row.h"
-#include "program/prg_edit_window.h"
+#include "operation/prg_edit_row.h"
+#include "operation/prg_edit_window.h"
 #include "support/link_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "parameter/param_set.h"
 
-#include "core/scaling.h"
 #include "core/strings.h"
+#include "parameter/scaling.h"
 
 #include <gtest/gtest.h>
 

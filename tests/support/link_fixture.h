@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/session.h"
 #include "core/settings.h"
 #include "fake_port.h"
-#include "link/connection.h"
+#include "operation/session.h"
+#include "protocol/connection.h"
 #include "qt_print.h"
 #include "scripted_prompter.h"
 

@@ -1,9 +1,9 @@
 #include "core/strings.h"
+#include "operation/prog_bar.h"
 #include "support/link_fixture.h"
 #include "support/qt_print.h"
 #include "support/wait_for.h"
 #include "transfer/download.h"
-#include "transfer/prog_bar.h"
 #include "transfer/register_fake.h"
 #include "transfer/upload.h"
 

@@ -1,5 +1,5 @@
 #include "core/strings.h"
-#include "parameter/parameter_window.h"
+#include "operation/parameter_window.h"
 #include "sim_session.h"
 #include "ui/frmParameter.h"
 #include "widget_driver.h"

@@ -1,5 +1,5 @@
 #include "core/strings.h"
-#include "program/prg_edit_window.h"
+#include "operation/prg_edit_window.h"
 #include "sim_session.h"
 #include "ui/frmEditMsg.h"
 #include "ui/frmPrgEdit.h"

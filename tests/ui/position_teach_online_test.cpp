@@ -1,5 +1,5 @@
 #include "operation/position_teach.h"
-#include "program/prg_edit_window.h"
+#include "operation/prg_edit_window.h"
 #include "sim_session.h"
 #include "ui/frmPrgEdit.h"
 #include "widget_driver.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/apply_model.h"
-#include "link/connection.h"
+#include "operation/apply_model.h"
 #include "operation/main_window_logic.h"
+#include "protocol/connection.h"
 #include "support/sim_fixture.h"
 #include "support/wait_for.h"
 #include "ui/frmMain.h"

@@ -1,7 +1,7 @@
-#include "core/error_line.h"
+#include "operation/error_line.h"
 
-#include "core/session.h"
 #include "core/strings.h"
+#include "operation/session.h"
 
 namespace klx {
 

@@ -1,5 +1,5 @@
 // Model application: titles, the Y controls of the one-axis model and the choices per model.
-#include "core/apply_model.h"
+#include "operation/apply_model.h"
 
 #include "support/link_fixture.h"
 

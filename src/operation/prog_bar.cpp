@@ -1,7 +1,7 @@
-#include "transfer/prog_bar.h"
+#include "operation/prog_bar.h"
 
-#include "core/session.h"
 #include "core/strings.h"
+#include "operation/session.h"
 
 namespace klx {
 

@@ -1,4 +1,4 @@
-#include "program/prg_edit_record.h"
+#include "operation/prg_edit_record.h"
 
 #include <QStringList>
 

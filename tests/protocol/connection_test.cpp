@@ -1,5 +1,5 @@
 #include "core/strings.h"
-#include "link/connection.h"
+#include "protocol/connection.h"
 #include "support/fake_device_watcher.h"
 #include "support/link_fixture.h"
 #include "support/wait_for.h"

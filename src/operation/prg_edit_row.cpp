@@ -1,9 +1,9 @@
-#include "program/prg_edit_row.h"
+#include "operation/prg_edit_row.h"
 
 #include "core/numbers.h"
-#include "core/scaling.h"
-#include "core/session.h"
-#include "program/prg_edit_record.h"
+#include "operation/prg_edit_record.h"
+#include "operation/session.h"
+#include "parameter/scaling.h"
 #include "program/validation.h"
 #include "transfer/program_registers.h"
 

@@ -1,8 +1,8 @@
-#include "program/prg_block_edit.h"
+#include "operation/prg_block_edit.h"
 
-#include "core/session.h"
 #include "core/strings.h"
-#include "program/prg_edit_window.h"
+#include "operation/prg_edit_window.h"
+#include "operation/session.h"
 #include "transfer/program_registers.h"
 
 namespace klx {

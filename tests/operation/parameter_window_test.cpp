@@ -1,5 +1,5 @@
 #include "core/strings.h"
-#include "parameter/parameter_window.h"
+#include "operation/parameter_window.h"
 #include "support/link_fixture.h"
 
 #include <gtest/gtest.h>

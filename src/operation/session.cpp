@@ -1,4 +1,4 @@
-#include "core/session.h"
+#include "operation/session.h"
 
 #include "core/axis.h"
 

@@ -7,13 +7,13 @@
 #include "operation/io_record.h"
 #include "operation/joy_record.h"
 #include "operation/main_record.h"
+#include "operation/parameter_record.h"
+#include "operation/prg_edit_record.h"
+#include "operation/prog_bar.h"
+#include "operation/prog_bar_record.h"
 #include "parameter/param_set.h"
-#include "parameter/parameter_record.h"
-#include "program/prg_edit_record.h"
 #include "program/program_table.h"
 #include "protocol/machine_state.h"
-#include "transfer/prog_bar.h"
-#include "transfer/prog_bar_record.h"
 
 #include <QString>
 

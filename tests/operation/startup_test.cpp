@@ -1,7 +1,7 @@
 // Start-up: from launch to the main window, on line or off line.
-#include "core/startup.h"
+#include "operation/startup.h"
 
-#include "core/apply_model.h"
+#include "operation/apply_model.h"
 #include "support/link_fixture.h"
 #include "support/sim_fixture.h"
 #include "support/wait_for.h"

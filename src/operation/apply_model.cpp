@@ -1,9 +1,9 @@
-#include "core/apply_model.h"
+#include "operation/apply_model.h"
 
 #include "core/axis.h"
-#include "core/session.h"
 #include "operation/main_choices.h"
 #include "operation/main_enabling.h"
+#include "operation/session.h"
 #include "operation/working_windows.h"
 
 namespace klx {

@@ -1,11 +1,11 @@
-#include "program/prg_edit_window.h"
+#include "operation/prg_edit_window.h"
 
 #include "core/numbers.h"
-#include "core/scaling.h"
-#include "core/session.h"
 #include "core/strings.h"
 #include "datafile/data_file.h"
-#include "program/prg_edit_row.h"
+#include "operation/prg_edit_row.h"
+#include "operation/session.h"
+#include "parameter/scaling.h"
 
 #include <algorithm>
 

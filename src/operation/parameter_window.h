@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parameter/parameter_record.h"
+#include "operation/parameter_record.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "program/prg_edit_record.h"
-#include "program/prg_edit_row.h"
-#include "program/prg_edit_window.h"
+#include "operation/prg_edit_record.h"
+#include "operation/prg_edit_row.h"
+#include "operation/prg_edit_window.h"
 #include "support/link_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "core/load_settings.h"
+#include "operation/load_settings.h"
 
-#include "core/session.h"
-#include "link/connection.h"
 #include "operation/main_enabling.h"
+#include "operation/session.h"
+#include "protocol/connection.h"
 
 #include <QCoreApplication>
 

@@ -1,11 +1,11 @@
-#include "core/shutdown.h"
+#include "operation/shutdown.h"
 
 #include "core/app_info.h"
-#include "core/session.h"
 #include "core/strings.h"
 #include "datafile/data_file.h"
-#include "link/connection.h"
 #include "operation/main_choices.h"
+#include "operation/session.h"
+#include "protocol/connection.h"
 #include "transfer/download.h"
 #include "transfer/transfer_common.h"
 

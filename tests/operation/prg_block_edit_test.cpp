@@ -1,6 +1,6 @@
 #include "core/strings.h"
-#include "program/prg_block_edit.h"
-#include "program/prg_edit_fixture.h"
+#include "operation/prg_block_edit.h"
+#include "operation/prg_edit_fixture.h"
 
 #include <gtest/gtest.h>
 

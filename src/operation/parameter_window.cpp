@@ -1,10 +1,10 @@
-#include "parameter/parameter_window.h"
+#include "operation/parameter_window.h"
 
 #include "core/numbers.h"
-#include "core/scaling.h"
-#include "core/session.h"
 #include "core/strings.h"
+#include "operation/session.h"
 #include "parameter/param_registers.h"
+#include "parameter/scaling.h"
 #include "transfer/parameter_registers.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // The close request of the main window and the version window's texts.
-#include "core/shutdown.h"
+#include "operation/shutdown.h"
 
-#include "core/apply_model.h"
-#include "link/connection.h"
+#include "operation/apply_model.h"
+#include "protocol/connection.h"
 #include "support/link_fixture.h"
 #include "support/sim_fixture.h"
 

@@ -1,11 +1,11 @@
-#include "core/startup.h"
+#include "operation/startup.h"
 
-#include "core/apply_model.h"
-#include "core/error_line.h"
-#include "core/load_settings.h"
-#include "core/session.h"
 #include "core/strings.h"
-#include "link/connection.h"
+#include "operation/apply_model.h"
+#include "operation/error_line.h"
+#include "operation/load_settings.h"
+#include "operation/session.h"
+#include "protocol/connection.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
 

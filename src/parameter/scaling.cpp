@@ -1,4 +1,4 @@
-#include "core/scaling.h"
+#include "parameter/scaling.h"
 
 #include "core/numbers.h"
 

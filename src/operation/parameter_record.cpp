@@ -1,4 +1,4 @@
-#include "parameter/parameter_record.h"
+#include "operation/parameter_record.h"
 
 #include "core/strings.h"
 

@@ -1,8 +1,8 @@
-#include "link/connection.h"
+#include "protocol/connection.h"
 
-#include "core/session.h"
 #include "core/strings.h"
 #include "link/device_watcher.h"
+#include "operation/session.h"
 #include "protocol/commands.h"
 
 namespace klx {

@@ -1,7 +1,7 @@
 #include "core/strings.h"
-#include "program/prg_edit_fixture.h"
-#include "program/prg_edit_row.h"
-#include "program/prg_edit_window.h"
+#include "operation/prg_edit_fixture.h"
+#include "operation/prg_edit_row.h"
+#include "operation/prg_edit_window.h"
 
 #include <gtest/gtest.h>
 
