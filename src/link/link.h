@@ -146,7 +146,7 @@ private:
 };
 
 // The command bracket of the operations: stops polling and settles the outstanding poll on
-// construction; on destruction restarts polling when the main window shows "On Line".
+// construction; on destruction restarts polling while the link is on line.
 //
 //   CommandBracket b(session.link);
 //   b.send(cmd::sto("X"));   // SendCommand + WaitMs(CommandWait)
