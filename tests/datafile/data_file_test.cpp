@@ -229,8 +229,11 @@ TEST_F(DataFileTest, FileOfTheOtherModelAsksAgainForAFile)
 TEST_F(DataFileTest, NamedFileIsReadAsAChosenOne)
 {
     QDir(files.path()).mkdir("sub");
+    const QString good = path("sub/good.qtd");
+    const QString other = path("sub/other.qtd");
+    const QString gone = path("sub/gone.qtd");
     writeFile("sub/good.qtd", "# QT850KW-V1.00 Data File\r\n# X axis\r\n# MODE\r\n0/ 1\r\n");
-    writeFile("other.qtd", "# QT830K-V1.00 Data File\r\n# X axis\r\n# MODE\r\n1\r\n");
+    writeFile("sub/other.qtd", "# QT830K-V1.00 Data File\r\n# X axis\r\n# MODE\r\n1\r\n");
     struct Case
     {
         const char *name;
@@ -239,20 +242,16 @@ TEST_F(DataFileTest, NamedFileIsReadAsAChosenOne)
         bool read;
         QStringList messages;
         qsizetype dialogs;
-        QString folder; // DefDataDir afterwards: the folder of the file read last
     };
-    const QString top = files.path();
     const Case cases[] = {
-        {"a data file", path("sub/good.qtd"), {}, true, {}, 0, path("sub")},
-        {"the other model", path("other.qtd"), {path("sub/good.qtd")}, true, {kOtherModel}, 1,
-         path("sub")},
-        {"no such file", path("sub/gone.qtd"), {}, false, {"Do you stop to read file?"}, 0,
-         path("sub")},
+        {"a data file", good, {}, true, {}, 0},
+        {"the other model", other, {good}, true, {kOtherModel}, 1},
+        {"no such file", gone, {}, false, {"Do you stop to read file?"}, 0},
     };
     for (const Case &c : cases) {
         s.params.ModeItem[AxisX][1] = 0;
-        s.state.DefDataDir = top;
-        settings.save(Settings::kSection1, "DefDataDir", top);
+        s.state.DefDataDir = files.path();
+        settings.save(Settings::kSection1, "DefDataDir", files.path());
         prompter.shown.clear();
         prompter.fileRequests.clear();
         prompter.files = c.dialogFiles;
@@ -265,8 +264,8 @@ TEST_F(DataFileTest, NamedFileIsReadAsAChosenOne)
         EXPECT_EQ(s.params.ModeItem[AxisX][1], c.read ? 1 : 0) << c.name;
         EXPECT_EQ(anyChangedFlag(), !c.read) << c.name;
         EXPECT_FALSE(s.state.TransferActive) << c.name;
-        EXPECT_EQ(s.state.DefDataDir, c.folder) << c.name;
-        EXPECT_EQ(settings.get(Settings::kSection1, "DefDataDir"), c.folder) << c.name;
+        EXPECT_EQ(s.state.DefDataDir, path("sub")) << c.name << ": the file's folder is kept";
+        EXPECT_EQ(settings.get(Settings::kSection1, "DefDataDir"), path("sub")) << c.name;
     }
 }
 
