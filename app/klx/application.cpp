@@ -1,12 +1,13 @@
 #include "application.h"
 
 #include "core/apply_model.h"
+#include "datafile/data_file.h"
 #include "link/connection.h"
 #include "link/device_watcher.h"
 #include "link/serial_port.h"
-#include "simport/sim_port.h"
 #include "operation/main_window_logic.h"
 #include "operation/working_windows.h"
+#include "simport/sim_port.h"
 #include "ui/app_icon.h"
 #include "ui/frmAbout.h"
 #include "ui/frmConnectMsg.h"
@@ -146,6 +147,12 @@ QWidget *Application::windowNamed(const QString &name) const
 bool Application::start()
 {
     return StartUp(*s_, *this);
+}
+
+void Application::openDataFile(const QString &fileName)
+{
+    ReadDataFileNamed(*s_, fileName);
+    main_->activateWindow();
 }
 
 bool Application::anotherInstanceRunning()

@@ -61,10 +61,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("klx"));
     QApplication::setApplicationVersion(klx::appVersionText());
+    // Lets docks and task bars match the windows to the desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KLX_APP_ID));
     if (screenshots)
         return takeScreenshots(options->screenshots);
     Application application(*options);
     if (!application.start())
         return 0;
+    if (!options->file.isEmpty())
+        application.openDataFile(options->file);
     return QApplication::exec();
 }
