@@ -452,6 +452,7 @@ QMenu *frmMain::buildTransferMenu(QMenu *parent, const QString &title, bool uplo
 
 void frmMain::buildOptionMenu(QMenu *option)
 {
+    option->setToolTipsVisible(true); // which device each COM number is
     for (int n = 1; n <= 17; ++n) {
         menuPort_[n] = option->addAction(rec_.menuPort[n].text);
         menuPort_[n]->setObjectName(indexed("menuPort", n));

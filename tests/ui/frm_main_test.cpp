@@ -198,6 +198,16 @@ TEST_F(MainWindow, ForwardsMenus)
                                              "bpsChosen(3)", "versionChosen"}));
 }
 
+TEST_F(MainWindow, PortItemsShowTheirDeviceAsATip)
+{
+    record.menuPort[3].tip = QStringLiteral("/dev/serial/by-id/usb-FTDI_A1 (/dev/ttyUSB0)");
+    views.flush();
+    auto *item = find<QAction>(QStringLiteral("menuPort(3)"));
+    EXPECT_EQ(item->toolTip(), record.menuPort[3].tip);
+    EXPECT_EQ(item->statusTip(), record.menuPort[3].tip);
+    EXPECT_TRUE(find<QMenu>(QStringLiteral("menuOption"))->toolTipsVisible());
+}
+
 TEST_F(MainWindow, CloseAsksTheLogicAndEndsOnlyWhenGranted)
 {
     QSignalSpy shutDown(w.get(), &klx::frmMain::shutDown);
