@@ -10,8 +10,8 @@
 #include "core/settings.h"
 #include "link/connection.h"
 #include "link/serial_port.h"
-#include "simport/sim_port.h"
 #include "sim/core/controller.h"
+#include "simport/sim_port.h"
 
 #include <QTemporaryDir>
 

@@ -43,8 +43,8 @@ bool ReadParamRegisters(Session &s, Axis axis, ParamRegisterTexts &table)
             table[i] = r.value;
             return true;
         }
-        return !stopAfterUnreadableRegister(
-            s, paramReadCommand(axis, kFirstParamRegister32 + i), r.reply);
+        return !stopAfterUnreadableRegister(s, paramReadCommand(axis, kFirstParamRegister32 + i),
+                                            r.reply);
     };
     const LoopResult end = runRegisterLoop(s.link, *s.progress, loop);
     if (end.end == LoopEnd::NoReply)

@@ -58,8 +58,8 @@ bool DownloadProgram(Session &s, Axis axis)
 
 bool WriteRegister(Session &s, Axis axis, int regNo)
 {
-    const RegisterResult r = s.link.exchangeRegister(
-        writeRequest(s, axis, regNo), [&s] { return s.state.TransferCancel; });
+    const RegisterResult r = s.link.exchangeRegister(writeRequest(s, axis, regNo),
+                                                     [&s] { return s.state.TransferCancel; });
     if (r.outcome == RegisterOutcome::NoReply)
         reportNoReply(s, kMsgDownloadNoResponse);
     return r.accepted();
