@@ -52,3 +52,12 @@ QStringList withoutQtOptions(const QStringList &args)
     }
     return out;
 }
+
+bool namesQtPlatform(const QStringList &args)
+{
+    for (qsizetype i = 0; i + 1 < args.size() && args.at(i) != QLatin1String("--"); ++i) {
+        if (optionWord(args.at(i)) == QLatin1String("platform"))
+            return true;
+    }
+    return false;
+}

@@ -21,9 +21,10 @@ struct KlxRun
     QString err;
 };
 
-KlxRun runKlx(const QStringList &args, bool display = true, int ms = 120000)
+// Starts the built klx with a settings store and runtime folder in `home`; with `display`
+// false the environment names no display at all.
+void startKlx(QProcess &p, const QTemporaryDir &home, const QStringList &args, bool display)
 {
-    QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
@@ -31,9 +32,30 @@ KlxRun runKlx(const QStringList &args, bool display = true, int ms = 120000)
         env.remove(QLatin1String(name));
     if (display)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess p;
     p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("KLX_BINARY_DIR") + QStringLiteral("/app/klx"), args);
+}
+
+// Waits until a "Section1" value of klx on the simulated controller is `value`; false when
+// klx ends first or it takes too long.
+bool simulatorSettingBecomes(const QProcess &klx, const QTemporaryDir &home, const char *key,
+                             const QString &value)
+{
+    const QString ini = home.filePath(QStringLiteral("config/klx/VELD-QT850K-simulator.ini"));
+    const auto isSet = [&] {
+        return QSettings(ini, QSettings::IniFormat)
+                   .value(QStringLiteral("Section1/") + QLatin1String(key))
+                   .toString() == value;
+    };
+    waitFor([&] { return isSet() || klx.state() == QProcess::NotRunning; }, 120000);
+    return isSet();
+}
+
+KlxRun runKlx(const QStringList &args, bool display = true, int ms = 120000)
+{
+    QTemporaryDir home;
+    QProcess p;
+    startKlx(p, home, args, display);
     KlxRun r;
     if (!p.waitForFinished(ms)) {
         p.kill();
@@ -102,21 +124,9 @@ TEST(KlxApp, OpensTheDataFileNamedOnTheCommandLine)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("# QT850KW-V1.00 Data File\r\n# X axis\r\n# MODE\r\n0/ 1\r\n");
     file.close();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess klx;
-    klx.setProcessEnvironment(env);
-    klx.start(qEnvironmentVariable("KLX_BINARY_DIR") + QStringLiteral("/app/klx"),
-              {QStringLiteral("--simulator"), file.fileName()});
-    const QString ini = home.filePath(QStringLiteral("config/klx/VELD-QT850K-simulator.ini"));
-    const bool opened = waitFor(
-        [&] {
-            return QSettings(ini, QSettings::IniFormat)
-                       .value(QStringLiteral("Section1/DefDataDir")) == data.path();
-        },
-        120000);
+    startKlx(klx, home, {QStringLiteral("--simulator"), file.fileName()}, true);
+    const bool opened = simulatorSettingBecomes(klx, home, "DefDataDir", data.path());
     klx.kill();
     klx.waitForFinished();
     EXPECT_TRUE(opened) << klx.readAllStandardError().toStdString();
@@ -130,6 +140,22 @@ TEST(KlxApp, WithoutADisplaySaysHowToProceedInsteadOfAborting)
     EXPECT_TRUE(r.err.contains(QStringLiteral("no display")));
     EXPECT_TRUE(r.err.contains(QStringLiteral("xvfb-run -a klx --simulator")));
     EXPECT_TRUE(r.err.contains(QStringLiteral("klxctl")));
+}
+
+// Qt's -platform option names a platform that needs no display: klx starts (and writes its
+// port and speed settings) instead of saying that there is no display.
+TEST(KlxApp, APlatformNamedOnTheCommandLineNeedsNoDisplay)
+{
+    QTemporaryDir home;
+    QProcess klx;
+    startKlx(
+        klx, home,
+        {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--simulator")},
+        false);
+    const bool started = simulatorSettingBecomes(klx, home, "BPS", QStringLiteral("9600"));
+    klx.kill();
+    klx.waitForFinished();
+    EXPECT_TRUE(started) << klx.readAllStandardError().toStdString();
 }
 
 TEST(KlxApp, ScreenshotsRenderEveryWindowWithoutADisplay)
