@@ -86,11 +86,15 @@ int main(int argc, char **argv)
     Options options;
     QString error;
     if (!parseOptions(app.arguments(), &options, &error)) {
-        printLine(stderr, QStringLiteral("klx-sim: ") + error);
+        printLine(stderr, QStringLiteral("klx-sim: %1\nTry 'klx-sim --help'.").arg(error));
         return 2;
     }
     if (options.help) {
-        printLine(stdout, error);
+        std::fputs(usageText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        printLine(stdout, QStringLiteral("klx-sim " KLX_VERSION_TEXT));
         return 0;
     }
     PtyEndpoint pty;

@@ -6,6 +6,7 @@
 #include "operation/main_window_logic.h"
 #include "operation/working_windows.h"
 #include "protocol/connection.h"
+#include "datafile/data_file.h"
 #include "simport/sim_port.h"
 #include "ui/app_icon.h"
 #include "ui/frmAbout.h"
@@ -146,6 +147,12 @@ QWidget *Application::windowNamed(const QString &name) const
 bool Application::start()
 {
     return StartUp(*s_, *this);
+}
+
+void Application::openDataFile(const QString &fileName)
+{
+    ReadDataFileNamed(*s_, fileName);
+    main_->activateWindow();
 }
 
 bool Application::anotherInstanceRunning()

@@ -41,6 +41,8 @@ public:
 
     // Start-up; false when the application is to end at once.
     bool start();
+    // Opens a data file as File > Open does with that file chosen (klx FILE).
+    void openDataFile(const QString &fileName);
 
     klx::Session &session() { return *s_; }
     klx::frmMain &mainWindow() { return *main_; }

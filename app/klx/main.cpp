@@ -1,6 +1,7 @@
 // klx: the operator and programming tool of the KLX-1RT/2RT motion controllers.
 #include "application.h"
 #include "options.h"
+#include "qt_options.h"
 #include "screenshots.h"
 
 #include "core/app_info.h"
@@ -26,9 +27,9 @@ QStringList arguments(int argc, char **argv)
     return args;
 }
 
-bool hasDisplay()
+bool hasDisplay(const QStringList &args)
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+    return namesQtPlatform(args) || !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
@@ -38,7 +39,8 @@ bool hasDisplay()
 int main(int argc, char **argv)
 {
     QString error;
-    const std::optional<Options> options = parseOptions(arguments(argc, argv), error);
+    const QStringList args = arguments(argc, argv);
+    const std::optional<Options> options = parseOptions(args, error);
     if (!options) {
         print(stderr, QStringLiteral("klx: %1\nTry 'klx --help'.\n").arg(error));
         return 2;
@@ -52,19 +54,23 @@ int main(int argc, char **argv)
         return 0;
     }
     const bool screenshots = !options->screenshots.isEmpty();
-    if (screenshots && !hasDisplay())
+    if (screenshots && !hasDisplay(args))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!hasDisplay()) {
+    if (!hasDisplay(args)) {
         print(stderr, noDisplayText());
         return 3;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("klx"));
     QApplication::setApplicationVersion(klx::appVersionText());
+    // Lets docks and task bars match the windows to the desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KLX_APP_ID));
     if (screenshots)
         return takeScreenshots(options->screenshots);
     Application application(*options);
     if (!application.start())
         return 0;
+    if (!options->file.isEmpty())
+        application.openDataFile(options->file);
     return QApplication::exec();
 }

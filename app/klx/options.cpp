@@ -1,91 +1,147 @@
 #include "options.h"
 
+#include "qt_options.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
+
 namespace {
 
-bool takeValue(const QStringList &args, qsizetype &i, const QString &attached, QString &value)
+// "KLX-2RT" and "KLX-1RT" name the usual models too.
+QString modelName(const QString &word)
 {
-    if (!attached.isNull()) {
-        value = attached;
-        return true;
-    }
-    if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1Char('-')))
-        return false;
-    value = args.at(++i);
-    return true;
+    const QString m = word.toUpper();
+    if (m == QLatin1String("KLX-2RT"))
+        return kSimulatorModels.first();
+    if (m == QLatin1String("KLX-1RT"))
+        return QStringLiteral("QT830K");
+    return m;
 }
 
-// "--simulator", "--simulator MODEL" or "--simulator=MODEL"; "KLX-2RT" and "KLX-1RT" name
-// the usual models too.
-bool takeModel(const QStringList &args, qsizetype &i, const QString &attached, Options &o)
+// The word after --simulator is its model unless it is an option or names a file.
+bool isModelWord(const QString &word)
 {
-    QString model = attached;
-    if (model.isNull() && i + 1 < args.size() && !args.at(i + 1).startsWith(QLatin1Char('-')))
-        model = args.at(++i);
-    model = model.isEmpty() ? kSimulatorModels.first() : model.toUpper();
-    if (model == QLatin1String("KLX-2RT"))
-        model = QStringLiteral("QT850KW");
-    if (model == QLatin1String("KLX-1RT"))
-        model = QStringLiteral("QT830K");
-    o.simulator = model;
-    return kSimulatorModels.contains(model);
+    return !word.startsWith(QLatin1Char('-')) && !word.contains(QLatin1Char('.')) &&
+           !word.contains(QLatin1Char('/'));
 }
 
-bool readOne(const QStringList &args, qsizetype &i, Options &o, QString &error)
+// "--simulator" may stand without its model: "--simulator MODEL" becomes "--simulator=MODEL"
+// and a lone "--simulator" takes the default model.
+QStringList withSimulatorModel(const QStringList &args)
 {
-    const QString arg = args.at(i);
-    const qsizetype eq = arg.indexOf(QLatin1Char('='));
-    const QString name = eq < 0 ? arg : arg.left(eq);
-    const QString attached = eq < 0 ? QString() : arg.mid(eq + 1);
-    if (name == QLatin1String("--help") || name == QLatin1String("-h"))
-        o.help = true;
-    else if (name == QLatin1String("--version") || name == QLatin1String("-v"))
-        o.version = true;
-    else if (name == QLatin1String("--simulator")) {
-        if (!takeModel(args, i, attached, o))
-            error =
-                QStringLiteral("--simulator takes ") + kSimulatorModels.join(QStringLiteral(", "));
-    } else if (name == QLatin1String("--device") || name == QLatin1String("--screenshots")) {
-        QString &target = name == QLatin1String("--device") ? o.device : o.screenshots;
-        if (!takeValue(args, i, attached, target) || target.isEmpty())
-            error = name + QStringLiteral(" needs a value");
-    } else {
-        error = QStringLiteral("unknown argument ") + arg;
+    QStringList out;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--")) {
+            out += args.mid(i);
+            break;
+        }
+        if (arg != QLatin1String("--simulator")) {
+            out << arg;
+            continue;
+        }
+        const bool modelNext = i + 1 < args.size() && isModelWord(args.at(i + 1));
+        out << QStringLiteral("--simulator=") +
+                   (modelNext ? args.at(++i) : kSimulatorModels.first());
     }
-    return error.isEmpty();
+    return out;
+}
+
+void setUp(QCommandLineParser &p)
+{
+    p.setApplicationDescription(
+        QStringLiteral("The operator and programming tool of the KLX-1RT/2RT motion "
+                       "controllers.\nWithout options klx connects to the port and speed chosen "
+                       "last in its Option menu."));
+    p.addOptions({
+        {{QStringLiteral("d"), QStringLiteral("device")},
+         QStringLiteral("Use the device PATH (/dev/ttyUSB0, a pseudo-terminal) for the saved "
+                        "port, for this run only."),
+         QStringLiteral("PATH")},
+        {QStringLiteral("simulator"),
+         QStringLiteral("Work with the built-in simulated controller instead of a serial port. "
+                        "MODEL may be left out: QT850KW (KLX-2RT, the default), QT830K or "
+                        "QT830KW (KLX-1RT). Its settings are kept apart."),
+         QStringLiteral("MODEL")},
+        {QStringLiteral("screenshots"),
+         QStringLiteral("Render every window in its typical states to PNG files in DIR and "
+                        "exit (works without a display)."),
+         QStringLiteral("DIR")},
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")},
+        {{QStringLiteral("V"), QStringLiteral("version")}, QStringLiteral("Show the version.")},
+    });
+    p.addPositionalArgument(QStringLiteral("FILE"),
+                            QStringLiteral("A data file (.qtd) to open at start-up, as File > "
+                                           "Open does."),
+                            QStringLiteral("[FILE]"));
+}
+
+QString parserError(const QCommandLineParser &p)
+{
+    if (!p.unknownOptionNames().isEmpty()) {
+        const QString name = p.unknownOptionNames().first();
+        return QStringLiteral("unknown option ") + (name.size() == 1 ? "-" : "--") + name;
+    }
+    static const QRegularExpression missing(QStringLiteral("^Missing value after '(.+)'\\.$"));
+    const QRegularExpressionMatch m = missing.match(p.errorText());
+    if (m.hasMatch())
+        return m.captured(1) + QStringLiteral(" needs a value");
+    return p.errorText();
+}
+
+// The options read into `o`; the first problem found, or nothing.
+QString readOptions(const QCommandLineParser &p, Options &o)
+{
+    o.help = p.isSet(QStringLiteral("help"));
+    o.version = p.isSet(QStringLiteral("version"));
+    o.device = p.value(QStringLiteral("device"));
+    o.screenshots = p.value(QStringLiteral("screenshots"));
+    for (const char *name : {"device", "screenshots"}) {
+        if (p.isSet(QLatin1String(name)) && p.value(QLatin1String(name)).isEmpty())
+            return QStringLiteral("--%1 needs a value").arg(QLatin1String(name));
+    }
+    if (p.isSet(QStringLiteral("simulator"))) {
+        o.simulator = modelName(p.value(QStringLiteral("simulator")));
+        if (!kSimulatorModels.contains(*o.simulator))
+            return QStringLiteral("--simulator takes ") +
+                   kSimulatorModels.join(QStringLiteral(", "));
+    }
+    if (o.simulator && !o.device.isEmpty())
+        return QStringLiteral("--simulator and --device exclude each other");
+    const QStringList files = p.positionalArguments();
+    if (files.size() > 1)
+        return QStringLiteral("one data file at a time: ") + files.join(QLatin1Char(' '));
+    if (!files.isEmpty())
+        o.file = QFileInfo(files.first()).absoluteFilePath();
+    return {};
 }
 
 } // namespace
 
 std::optional<Options> parseOptions(const QStringList &args, QString &error)
 {
+    QCommandLineParser p;
+    setUp(p);
+    const QStringList own = withSimulatorModel(withoutQtOptions(args));
     Options o;
-    for (qsizetype i = 0; i < args.size(); ++i)
-        if (!readOne(args, i, o, error))
-            return std::nullopt;
-    if (o.simulator && !o.device.isEmpty()) {
-        error = QStringLiteral("--simulator and --device exclude each other");
+    error = p.parse(QStringList{QStringLiteral("klx")} + own) ? readOptions(p, o) : parserError(p);
+    if (!error.isEmpty())
         return std::nullopt;
-    }
     return o;
 }
 
 QString usageText()
 {
-    return QStringLiteral(
-        "Usage: klx [OPTION]...\n"
-        "The operator and programming tool of the KLX-1RT/2RT motion controllers.\n"
-        "\n"
-        "  --simulator [MODEL]  work with the built-in simulated controller instead of a\n"
-        "                       serial port; MODEL is QT850KW (KLX-2RT, the default),\n"
-        "                       QT830K or QT830KW (KLX-1RT); its settings are kept apart\n"
-        "  --device PATH        use the device PATH (for example /dev/ttyUSB0 or a\n"
-        "                       pseudo-terminal) for the saved port, for this run only\n"
-        "  --screenshots DIR    render every window in its typical states to PNG files in\n"
-        "                       DIR and exit (works without a display)\n"
-        "  --help               show this help and exit\n"
-        "  --version            show the version and exit\n"
-        "\n"
-        "Without options klx connects to the port and speed chosen last in its Option menu.\n");
+    QCommandLineParser p;
+    setUp(p);
+    // The program's name, not the path it was started by.
+    QString text = p.helpText();
+    const qsizetype nameEnd = text.indexOf(QLatin1String(" [options]"));
+    if (text.startsWith(QLatin1String("Usage: ")) && nameEnd > 0)
+        text.replace(0, nameEnd, QStringLiteral("Usage: klx"));
+    return text + QStringLiteral("\nQt's own options are accepted too, such as -style NAME, "
+                                 "-platform NAME and -reverse.\n");
 }
 
 QString noDisplayText()

@@ -44,12 +44,14 @@ void declareOptions(QCommandLineParser &p)
         "A simulated KLX-1RT/2RT controller on a pseudo-terminal. Prints the device path on "
         "the first line, then serves until SIGINT, SIGTERM, \"quit\" or the end of standard "
         "input. Type \"help\" on standard input for the control commands."));
-    p.addHelpOption();
+    // The same short options as klx and klxctl: -h, -V, -s for the line speed.
     p.addOptions({
         {QStringLiteral("model"), QStringLiteral("QT850KW (two axes), QT830K or QT830KW."),
          QStringLiteral("model"), QStringLiteral("QT850KW")},
-        {QStringLiteral("speed"), QStringLiteral("The controller's line speed in bit/s."),
-         QStringLiteral("baud"), QStringLiteral("9600")},
+        {{QStringLiteral("s"), QStringLiteral("speed")},
+         QStringLiteral("The controller's line speed in bit/s."),
+         QStringLiteral("baud"),
+         QStringLiteral("9600")},
         {QStringLiteral("turnaround"), QStringLiteral("Delay before each reply, in ms."),
          QStringLiteral("ms"), QStringLiteral("2")},
         {QStringLiteral("pacing"), QStringLiteral("Send replies at the line speed.")},
@@ -63,6 +65,8 @@ void declareOptions(QCommandLineParser &p)
         {QStringLiteral("ignore-eof"),
          QStringLiteral("Keep serving when standard input ends (for runs in the background).")},
         {QStringLiteral("trace"), QStringLiteral("Log commands and replies on standard error.")},
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")},
+        {{QStringLiteral("V"), QStringLiteral("version")}, QStringLiteral("Show the version.")},
     });
 }
 
@@ -76,11 +80,10 @@ bool parseOptions(const QStringList &arguments, Options *options, QString *error
         *error = p.errorText();
         return false;
     }
-    if (p.isSet(QStringLiteral("help"))) {
-        options->help = true;
-        *error = p.helpText();
+    options->help = p.isSet(QStringLiteral("help"));
+    options->version = p.isSet(QStringLiteral("version"));
+    if (options->help || options->version)
         return true;
-    }
     const auto model = names::model(p.value(QStringLiteral("model")));
     if (!model) {
         *error = QStringLiteral("bad --model '%1'").arg(p.value(QStringLiteral("model")));
@@ -100,6 +103,18 @@ bool parseOptions(const QStringList &arguments, Options *options, QString *error
             return false;
     }
     return options->speed > 0;
+}
+
+QString usageText()
+{
+    QCommandLineParser p;
+    declareOptions(p);
+    // The program's name, not the path it was started by.
+    QString text = p.helpText();
+    const qsizetype nameEnd = text.indexOf(QLatin1String(" [options]"));
+    if (text.startsWith(QLatin1String("Usage: ")) && nameEnd > 0)
+        text.replace(0, nameEnd, QStringLiteral("Usage: klx-sim"));
+    return text;
 }
 
 } // namespace klxsim::tool

@@ -14,6 +14,7 @@ struct Control
     bool visible = true;
     bool checked = false; // check boxes, option buttons, menu check marks
     int selected = -1;    // list position of drop-down lists, value of scroll bars
+    QString tip{};        // tool tip and status tip, where the control has one
 };
 
 // A picture lamp: on or off, drawn from the two lamp images.

@@ -94,6 +94,23 @@ ReadOutcome readFile(Session &s, const QString &fileName)
     return ReadOutcome::Read;
 }
 
+ReadOutcome readChosenFile(Session &s, const QString &fileName)
+{
+    s.state.TransferActive = true;
+    const ReadOutcome outcome = readFile(s, fileName);
+    s.state.TransferActive = false;
+    return outcome;
+}
+
+void rememberFolder(Session &s, const QString &fileName)
+{
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (QDir::cleanPath(folder) != QDir::cleanPath(s.state.DefDataDir)) {
+        s.state.DefDataDir = folder;
+        s.settings.save(Settings::kSection1, QStringLiteral("DefDataDir"), folder);
+    }
+}
+
 } // namespace
 
 QString ChooseDataFile(Session &s, int mode)
@@ -107,11 +124,7 @@ QString ChooseDataFile(Session &s, int mode)
     const QString fileName = s.prompter.chooseFile(request);
     if (fileName.isEmpty())
         return {};
-    const QString folder = QFileInfo(fileName).absolutePath();
-    if (QDir::cleanPath(folder) != QDir::cleanPath(s.state.DefDataDir)) {
-        s.state.DefDataDir = folder;
-        s.settings.save(Settings::kSection1, QStringLiteral("DefDataDir"), folder);
-    }
+    rememberFolder(s, fileName);
     return fileName;
 }
 
@@ -145,12 +158,19 @@ bool ReadDataFile(Session &s)
         const QString fileName = ChooseDataFile(s, 0);
         if (fileName.isEmpty())
             return false;
-        s.state.TransferActive = true;
-        const ReadOutcome outcome = readFile(s, fileName);
-        s.state.TransferActive = false;
+        const ReadOutcome outcome = readChosenFile(s, fileName);
         if (outcome != ReadOutcome::AskAgain)
             return outcome == ReadOutcome::Read;
     }
+}
+
+bool ReadDataFileNamed(Session &s, const QString &fileName)
+{
+    rememberFolder(s, fileName);
+    const ReadOutcome outcome = readChosenFile(s, fileName);
+    if (outcome == ReadOutcome::AskAgain)
+        return ReadDataFile(s);
+    return outcome == ReadOutcome::Read;
 }
 
 } // namespace klx

@@ -22,5 +22,9 @@ bool WriteDataFileTo(Session &s, const QString &fileName);
 // True when a data file was read; then the changed flags of both axes are cleared. A file
 // that cannot be read or is no data file changes nothing.
 bool ReadDataFile(Session &s);
+// The same with the file already chosen (dropped on the window or named on the command
+// line): its folder becomes DefDataDir as a chosen file's does, and a file of the other
+// model asks for another file with the open dialog.
+bool ReadDataFileNamed(Session &s, const QString &fileName);
 
 } // namespace klx

@@ -89,4 +89,13 @@ QMap<int, QString> PortTable::assignments() const
     return all;
 }
 
+QString PortTable::deviceText(int n) const
+{
+    const QString d = device(n);
+    const QString node = d.isEmpty() ? QString() : QFileInfo(d).canonicalFilePath();
+    if (node.isEmpty() || node == d)
+        return d;
+    return QStringLiteral("%1 (%2)").arg(d, node);
+}
+
 } // namespace klx

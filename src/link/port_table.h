@@ -44,6 +44,9 @@ public:
     int numberOfNode(const QString &node) const;
     // Every number with a device, for the user to see which device each number is.
     QMap<int, QString> assignments() const;
+    // The device of number n as the user sees it: its path, and the node a link (such as a
+    // /dev/serial/by-id name) leads to: "/dev/serial/by-id/usb-FTDI... (/dev/ttyUSB0)".
+    QString deviceText(int n) const;
 
 private:
     static QString key(int n) { return itemName(n); }

@@ -1,5 +1,7 @@
 #include "link/serial_port.h"
 
+#include "link/device_access.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 
@@ -62,13 +64,8 @@ PortError SerialPort::openFailure(const QString &device) const
         return noDevice(device);
     case QSerialPort::PermissionError:
         // Qt says PermissionError for a held lock as well; the node's access rights tell.
-        if (::access(device.toLocal8Bit().constData(), R_OK | W_OK) != 0) {
-            return {OpenFailure::NoPermission, kErrNoPermission,
-                    QStringLiteral("You may not open %1. Add your user to the group that owns "
-                                   "it (usually dialout: sudo usermod -aG dialout $USER), "
-                                   "then log in again.")
-                        .arg(device)};
-        }
+        if (::access(device.toLocal8Bit().constData(), R_OK | W_OK) != 0)
+            return {OpenFailure::NoPermission, kErrNoPermission, noPermissionMessage(device)};
         return {OpenFailure::AlreadyOpen, kErrAlreadyOpen,
                 QStringLiteral("%1 is in use by another program").arg(device)};
     case QSerialPort::OpenError:

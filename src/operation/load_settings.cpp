@@ -1,10 +1,9 @@
 #include "operation/load_settings.h"
 
+#include "core/data_folder.h"
 #include "operation/main_enabling.h"
 #include "operation/session.h"
 #include "protocol/connection.h"
-
-#include <QCoreApplication>
 
 namespace klx {
 
@@ -31,12 +30,12 @@ void LoadSettings(Session &s)
     st.BpsText = getOrStore(s.settings, QStringLiteral("BPS"), QStringLiteral("9600"));
     MenuBPSChange(s, st.BpsText);
 
-    const QString appDir = QCoreApplication::applicationDirPath();
+    const QString folder = defaultDataFolder();
     const QString dataKey = QStringLiteral("DefDataDir");
-    st.DefDataDir = s.settings.get(Settings::kSection1, dataKey, appDir);
+    st.DefDataDir = s.settings.get(Settings::kSection1, dataKey, folder);
     if (st.DefDataDir.isEmpty()) {
-        st.DefDataDir = appDir;
-        s.settings.save(Settings::kSection1, dataKey, appDir);
+        st.DefDataDir = folder;
+        s.settings.save(Settings::kSection1, dataKey, folder);
     }
 
     st.JoyStickSetting = s.settings.get(Settings::kSection1, QStringLiteral("JOYStick"));

@@ -48,6 +48,8 @@ public:
 
     // Menus. `what` is "All", "Prg" or "Para"; `item` 0 "All", 1 "X-axis", 2 "Y-axis".
     virtual void fileOpen() = 0;
+    // File > Open with the file already chosen: a data file dropped on the window.
+    virtual void fileDropped(const QString &fileName) = 0;
     virtual void fileSave() = 0;
     virtual void upload(const QString &what, int item) = 0;
     virtual void download(const QString &what, int item) = 0;

@@ -219,6 +219,11 @@ void MainWindowLogic::fileOpen()
     ReadDataFile(s_);
 }
 
+void MainWindowLogic::fileDropped(const QString &fileName)
+{
+    ReadDataFileNamed(s_, fileName);
+}
+
 void MainWindowLogic::fileSave()
 {
     WriteDataFile(s_);

@@ -41,6 +41,7 @@ public:
     void joyClicked() override;
     void posSetClicked() override;
     void fileOpen() override;
+    void fileDropped(const QString &fileName) override;
     void fileSave() override;
     void upload(const QString &what, int item) override;
     void download(const QString &what, int item) override;

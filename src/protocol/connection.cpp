@@ -122,6 +122,7 @@ void ScanPorts(Session &s)
         const bool exists =
             !device.isEmpty() && s.link.port() && s.link.port()->probe(device) != Presence::Absent;
         s.main.menuPort[n].visible = exists;
+        s.main.menuPort[n].tip = s.link.ports().deviceText(n);
     }
     s.main.menuPort[PortTable::kUsb].visible = false;
     s.views.touch();
@@ -239,6 +240,7 @@ void OnDeviceArrived(Session &s, int n)
     if (!PortTable::validNumber(n))
         return;
     s.main.menuPort[n].visible = true;
+    s.main.menuPort[n].tip = s.link.ports().deviceText(n);
     s.views.touch();
 }
 

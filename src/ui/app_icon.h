@@ -4,7 +4,7 @@
 
 namespace klx {
 
-// The application's icon, drawn here: two crossed axis arrows on a dark blue tile.
+// The application's icon, built into the program in every size of the desktop's icon theme.
 QIcon appIcon();
 
 } // namespace klx

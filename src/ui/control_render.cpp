@@ -74,6 +74,10 @@ void renderAction(QAction *a, const Control &c, bool checkable)
         a->setText(c.text);
     if (checkable && a->isChecked() != c.checked)
         a->setChecked(c.checked);
+    if (a->toolTip() != c.tip && !c.tip.isEmpty()) {
+        a->setToolTip(c.tip);
+        a->setStatusTip(c.tip);
+    }
 }
 
 } // namespace klx

@@ -2,6 +2,7 @@
 
 #include "operation/main_events.h"
 #include "ui/control_render.h"
+#include "ui/data_file_drop.h"
 #include "ui/hold_watch.h"
 #include "ui/lamp_label.h"
 #include "ui/up_down.h"
@@ -12,6 +13,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -86,6 +89,7 @@ frmMain::frmMain(MainRecord &record, ViewNotifier &views, MainEvents &events,
     wireJog();
     wireEntries();
     installKeyPreview();
+    setAcceptDrops(true); // a data file dropped on the window opens as with File > Open
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     refit();
     connect(&views, &ViewNotifier::changed, this, &frmMain::render);
@@ -448,6 +452,7 @@ QMenu *frmMain::buildTransferMenu(QMenu *parent, const QString &title, bool uplo
 
 void frmMain::buildOptionMenu(QMenu *option)
 {
+    option->setToolTipsVisible(true); // which device each COM number is
     for (int n = 1; n <= 17; ++n) {
         menuPort_[n] = option->addAction(rec_.menuPort[n].text);
         menuPort_[n]->setObjectName(indexed("menuPort", n));
@@ -622,6 +627,26 @@ void frmMain::closeEvent(QCloseEvent *event)
     }
     event->accept();
     emit shutDown();
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (droppedDataFile(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent *event)
+{
+    const QString file = droppedDataFile(event->mimeData());
+    if (file.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    later(this, [this, file] { events_.fileDropped(file); });
 }
 
 void frmMain::changeEvent(QEvent *event)

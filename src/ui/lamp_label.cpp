@@ -31,6 +31,8 @@ void LampLabel::load()
     const QString file = on_ ? QStringLiteral("/OnLamp.ico") : QStringLiteral("/OffLamp.ico");
     QPixmap picture(folder_ + file);
     if (picture.isNull())
+        picture.load(kBuiltInFolder + file);
+    if (picture.isNull())
         return;
     setPixmap(picture);
 }

@@ -5,8 +5,9 @@
 
 namespace klx {
 
-// A picture lamp. The picture is read from the lamp folder only when the state changes;
-// a picture that cannot be read leaves the lamp as it was (the new state is still kept).
+// A picture lamp. The picture is read only when the state changes: from the lamp folder
+// where it has one, else the one built into the program; a picture that cannot be read
+// leaves the lamp as it was (the new state is still kept).
 class LampLabel : public QLabel
 {
     Q_OBJECT
@@ -18,6 +19,7 @@ public:
     int loads() const { return loads_; } // pictures read so far
 
     static QString defaultImageFolder(); // "image" below the application's folder
+    static inline const QString kBuiltInFolder = QStringLiteral(":/klx/image");
 
 private:
     QString folder_;

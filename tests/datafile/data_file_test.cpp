@@ -224,6 +224,51 @@ TEST_F(DataFileTest, FileOfTheOtherModelAsksAgainForAFile)
     EXPECT_EQ(s.params.ModeItem[AxisX][1], 1) << "the second file was read";
 }
 
+// A file dropped on the window or named on the command line is read as File > Open reads a
+// chosen file, without the dialog.
+TEST_F(DataFileTest, NamedFileIsReadAsAChosenOne)
+{
+    QDir(files.path()).mkdir("sub");
+    const QString good = path("sub/good.qtd");
+    const QString other = path("sub/other.qtd");
+    const QString gone = path("sub/gone.qtd");
+    writeFile("sub/good.qtd", "# QT850KW-V1.00 Data File\r\n# X axis\r\n# MODE\r\n0/ 1\r\n");
+    writeFile("sub/other.qtd", "# QT830K-V1.00 Data File\r\n# X axis\r\n# MODE\r\n1\r\n");
+    struct Case
+    {
+        const char *name;
+        QString file;
+        std::deque<QString> dialogFiles; // answers of an open dialog, if one is shown
+        bool read;
+        QStringList messages;
+        qsizetype dialogs;
+    };
+    const Case cases[] = {
+        {"a data file", good, {}, true, {}, 0},
+        {"the other model", other, {good}, true, {kOtherModel}, 1},
+        {"no such file", gone, {}, false, {"Do you stop to read file?"}, 0},
+    };
+    for (const Case &c : cases) {
+        s.params.ModeItem[AxisX][1] = 0;
+        s.state.DefDataDir = files.path();
+        settings.save(Settings::kSection1, "DefDataDir", files.path());
+        prompter.shown.clear();
+        prompter.fileRequests.clear();
+        prompter.files = c.dialogFiles;
+        setChangedFlags();
+        EXPECT_EQ(ReadDataFileNamed(s, c.file), c.read) << c.name;
+        QStringList texts = prompter.shownTexts();
+        texts.removeIf([](const QString &t) { return t.startsWith("Error No:"); });
+        EXPECT_EQ(texts, c.messages) << c.name;
+        EXPECT_EQ(prompter.fileRequests.size(), c.dialogs) << c.name;
+        EXPECT_EQ(s.params.ModeItem[AxisX][1], c.read ? 1 : 0) << c.name;
+        EXPECT_EQ(anyChangedFlag(), !c.read) << c.name;
+        EXPECT_FALSE(s.state.TransferActive) << c.name;
+        EXPECT_EQ(s.state.DefDataDir, path("sub")) << c.name << ": the file's folder is kept";
+        EXPECT_EQ(settings.get(Settings::kSection1, "DefDataDir"), path("sub")) << c.name;
+    }
+}
+
 TEST_F(DataFileTest, ReadingOnLineEndsWithAFullDownload)
 {
     RegisterFake ctl(*port);

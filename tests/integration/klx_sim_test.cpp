@@ -14,6 +14,38 @@ QByteArray hex8(quint32 v)
 
 } // namespace
 
+// The command line shares klx's and klxctl's short options: -h, -V and -s for the speed.
+TEST(KlxSim, CommandLine)
+{
+    struct Case
+    {
+        QStringList args;
+        int exitCode;
+        const char *out; // the start of standard output
+        const char *err; // part of standard error
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, "klx-sim 1.0.3\n", ""},     {{"-V"}, 0, "klx-sim 1.0.3\n", ""},
+        {{"-h"}, 0, "Usage: klx-sim [options]\n", ""}, {{"-x"}, 2, "", "Try 'klx-sim --help'."},
+        {{"-s", "fast"}, 2, "", "bad --speed 'fast'"},
+    };
+    for (const Case &c : cases) {
+        QProcess p;
+        p.start(SimProcess::program(), c.args);
+        ASSERT_TRUE(p.waitForFinished(SimProcess::kStartMs)) << c.args.join(' ').toStdString();
+        const QString what = c.args.join(QLatin1Char(' '));
+        EXPECT_EQ(p.exitCode(), c.exitCode) << what.toStdString();
+        EXPECT_TRUE(p.readAllStandardOutput().startsWith(c.out)) << what.toStdString();
+        EXPECT_TRUE(p.readAllStandardError().contains(c.err)) << what.toStdString();
+    }
+    QProcess help;
+    help.start(SimProcess::program(), {QStringLiteral("--help")});
+    ASSERT_TRUE(help.waitForFinished(SimProcess::kStartMs));
+    const QByteArray text = help.readAllStandardOutput();
+    for (const char *line : {"-s, --speed <baud>", "-h, --help", "-V, --version"})
+        EXPECT_TRUE(text.contains(line)) << line;
+}
+
 TEST(KlxSim, AnswersVersionAtItsSpeedOnly)
 {
     SimProcess sim;

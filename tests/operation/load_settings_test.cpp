@@ -1,3 +1,4 @@
+#include "core/data_folder.h"
 #include "operation/error_line.h"
 #include "operation/load_settings.h"
 #include "support/link_fixture.h"
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 using namespace klx;
 
@@ -28,7 +31,7 @@ TEST_F(SettingsTest, EmptyStoreWritesPortAndSpeedOnly)
     EXPECT_EQ(stored("BPS"), QStringLiteral("9600"));
     EXPECT_EQ(stored("DefDataDir"), QStringLiteral("-"));
     EXPECT_EQ(stored("JOYStick"), QStringLiteral("-"));
-    EXPECT_EQ(s.state.DefDataDir, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(s.state.DefDataDir, defaultDataFolder());
     EXPECT_EQ(joystick, QStringLiteral("X+-"));
     EXPECT_TRUE(s.main.menuPort[1].checked);
     EXPECT_TRUE(s.main.menuBps[5].checked);
@@ -46,8 +49,26 @@ TEST_F(SettingsTest, StoredValuesSetTheStateAndTheMenuMarks)
     EXPECT_FALSE(s.main.menuPort[1].checked);
     EXPECT_TRUE(s.main.menuBps[1].checked);
     EXPECT_FALSE(s.main.menuBps[5].checked);
-    EXPECT_EQ(stored("DefDataDir"), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(stored("DefDataDir"), defaultDataFolder());
     EXPECT_EQ(s.state.JoyStickSetting, QStringLiteral("Y-+"));
+}
+
+// The data folder starts in the user's documents, or the home folder without one; never the
+// program's folder (/usr/bin once installed).
+TEST_F(SettingsTest, WithoutASavedDataFolderTheDialogStartsInTheUsersFolders)
+{
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    LoadSettings(s);
+    const QString withoutDocuments = s.state.DefDataDir;
+    QDir(home.path()).mkpath(QStringLiteral("Documents"));
+    LoadSettings(s);
+    const QString withDocuments = s.state.DefDataDir;
+    qputenv("HOME", savedHome);
+    EXPECT_EQ(withoutDocuments, home.path());
+    EXPECT_EQ(withDocuments, home.filePath(QStringLiteral("Documents")));
+    EXPECT_EQ(stored("DefDataDir"), QStringLiteral("-")) << "the default is not written back";
 }
 
 TEST_F(SettingsTest, StartUpValues)

@@ -223,6 +223,29 @@ TEST_F(ConnectionTest, ScanPortsProbesWithoutOpening)
     EXPECT_EQ(port->probes, (QStringList{kDevice, "/dev/held", "/dev/gone"}));
 }
 
+// The Option menu says which device each COM number is: its path, and for a link (a
+// /dev/serial/by-id name) the node it leads to now.
+TEST_F(ConnectionTest, PortItemsTellWhichDeviceEachNumberIs)
+{
+    QTemporaryDir dev;
+    QFile node(dev.filePath(QStringLiteral("ttyUSB0")));
+    ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    const QString byId = dev.filePath(QStringLiteral("usb-FTDI_A1-if00-port0"));
+    ASSERT_TRUE(QFile::link(node.fileName(), byId));
+    s.link.ports().assign(2, byId);
+    s.link.ports().assign(3, QStringLiteral("/dev/ttyS2"));
+    ScanPorts(s);
+    EXPECT_EQ(s.main.menuPort[1].tip, kDevice);
+    EXPECT_EQ(s.main.menuPort[2].tip, byId + " (" + node.fileName() + ")");
+    EXPECT_EQ(s.main.menuPort[3].tip, "/dev/ttyS2");
+    EXPECT_EQ(s.main.menuPort[4].tip, QString());
+
+    FakeDeviceWatcher watcher;
+    AttachDeviceWatcher(s, watcher);
+    watcher.arrive({QStringLiteral("/dev/ttyACM0"), QStringLiteral("/dev/ttyACM0"), 0});
+    EXPECT_EQ(s.main.menuPort[4].tip, "/dev/ttyACM0");
+}
+
 class OnLineFixture : public ConnectionTest
 {
 protected:

@@ -11,10 +11,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -195,6 +198,16 @@ TEST_F(MainWindow, ForwardsMenus)
                                              "bpsChosen(3)", "versionChosen"}));
 }
 
+TEST_F(MainWindow, PortItemsShowTheirDeviceAsATip)
+{
+    record.menuPort[3].tip = QStringLiteral("/dev/serial/by-id/usb-FTDI_A1 (/dev/ttyUSB0)");
+    views.flush();
+    auto *item = find<QAction>(QStringLiteral("menuPort(3)"));
+    EXPECT_EQ(item->toolTip(), record.menuPort[3].tip);
+    EXPECT_EQ(item->statusTip(), record.menuPort[3].tip);
+    EXPECT_TRUE(find<QMenu>(QStringLiteral("menuOption"))->toolTipsVisible());
+}
+
 TEST_F(MainWindow, CloseAsksTheLogicAndEndsOnlyWhenGranted)
 {
     QSignalSpy shutDown(w.get(), &klx::frmMain::shutDown);
@@ -243,6 +256,50 @@ TEST_F(MainWindow, NoCaptionIsClippedAtUsualFontSizes)
         }
     }
     QApplication::setFont(original);
+}
+
+// A data file dragged onto the window opens as File > Open would open it; anything else is
+// refused, so the desktop shows that it cannot be dropped.
+TEST_F(MainWindow, TakesADroppedDataFileAndRefusesOtherDrops)
+{
+    struct Case
+    {
+        const char *name;
+        QList<QUrl> urls;
+        bool accepted;
+    };
+    const QString dir = QStringLiteral("/home/op/jobs/");
+    const Case cases[] = {
+        {"a data file", {QUrl::fromLocalFile(dir + "table.qtd")}, true},
+        {"upper-case suffix", {QUrl::fromLocalFile(dir + "OLD.QTD")}, true},
+        {"a text file", {QUrl::fromLocalFile(dir + "notes.txt")}, false},
+        {"no suffix", {QUrl::fromLocalFile(dir + "qtd")}, false},
+        {"two data files",
+         {QUrl::fromLocalFile(dir + "a.qtd"), QUrl::fromLocalFile(dir + "b.qtd")},
+         false},
+        {"a remote file", {QUrl(QStringLiteral("https://example.org/a.qtd"))}, false},
+        {"no file at all", {}, false},
+    };
+    EXPECT_TRUE(w->acceptDrops());
+    const QPoint inside(w->width() / 2, w->height() / 2);
+    for (const Case &c : cases) {
+        events.calls.clear();
+        QMimeData mime;
+        if (c.urls.isEmpty())
+            mime.setText(QStringLiteral("table.qtd"));
+        else
+            mime.setUrls(c.urls);
+        QDragEnterEvent enter(inside, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &enter);
+        EXPECT_EQ(enter.isAccepted(), c.accepted) << c.name;
+        QDropEvent drop(QPointF(inside), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &drop);
+        settle();
+        const QStringList expected =
+            c.accepted ? QStringList{"fileDropped(" + c.urls[0].toLocalFile() + ")"}
+                       : QStringList{};
+        EXPECT_EQ(events.actions(), expected) << c.name;
+    }
 }
 
 } // namespace

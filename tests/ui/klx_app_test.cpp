@@ -1,11 +1,14 @@
 // klx as a user starts it: options, a machine without a display, and the screenshot run,
 // which starts on the simulated controller, jogs, runs a program and shows an axis error.
 #include "support/qt_print.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 namespace {
@@ -18,9 +21,10 @@ struct KlxRun
     QString err;
 };
 
-KlxRun runKlx(const QStringList &args, bool display = true, int ms = 120000)
+// Starts the built klx with a settings store and runtime folder in `home`; with `display`
+// false the environment names no display at all.
+void startKlx(QProcess &p, const QTemporaryDir &home, const QStringList &args, bool display)
 {
-    QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
@@ -28,9 +32,30 @@ KlxRun runKlx(const QStringList &args, bool display = true, int ms = 120000)
         env.remove(QLatin1String(name));
     if (display)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess p;
     p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("KLX_BINARY_DIR") + QStringLiteral("/app/klx"), args);
+}
+
+// Waits until a "Section1" value of klx on the simulated controller is `value`; false when
+// klx ends first or it takes too long.
+bool simulatorSettingBecomes(const QProcess &klx, const QTemporaryDir &home, const char *key,
+                             const QString &value)
+{
+    const QString ini = home.filePath(QStringLiteral("config/klx/VELD-QT850K-simulator.ini"));
+    const auto isSet = [&] {
+        return QSettings(ini, QSettings::IniFormat)
+                   .value(QStringLiteral("Section1/") + QLatin1String(key))
+                   .toString() == value;
+    };
+    waitFor([&] { return isSet() || klx.state() == QProcess::NotRunning; }, 120000);
+    return isSet();
+}
+
+KlxRun runKlx(const QStringList &args, bool display = true, int ms = 120000)
+{
+    QTemporaryDir home;
+    QProcess p;
+    startKlx(p, home, args, display);
     KlxRun r;
     if (!p.waitForFinished(ms)) {
         p.kill();
@@ -44,21 +69,67 @@ KlxRun runKlx(const QStringList &args, bool display = true, int ms = 120000)
     return r;
 }
 
-TEST(KlxApp, VersionHelpAndBadArguments)
+TEST(KlxApp, VersionAndHelpFromTheParser)
 {
-    const KlxRun version = runKlx({QStringLiteral("--version")});
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, QStringLiteral("klx 1.0.3\n"));
+    for (const char *option : {"--version", "-V"}) {
+        const KlxRun version = runKlx({QLatin1String(option)});
+        EXPECT_EQ(version.exitCode, 0) << option;
+        EXPECT_EQ(version.out, QStringLiteral("klx 1.0.3\n")) << option;
+    }
     const KlxRun help = runKlx({QStringLiteral("--help")}, false);
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.contains(QStringLiteral("--simulator [MODEL]")));
-    EXPECT_TRUE(help.out.contains(QStringLiteral("--device PATH")));
-    const KlxRun bad = runKlx({QStringLiteral("--simulator"), QStringLiteral("QT999")});
-    EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_TRUE(bad.err.contains(QStringLiteral("QT850KW, QT830K, QT830KW")));
-    const KlxRun both = runKlx(
-        {QStringLiteral("--simulator"), QStringLiteral("--device"), QStringLiteral("/dev/null")});
-    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: klx [options] [FILE]\n")));
+    for (const char *line : {"-d, --device <PATH>", "--simulator <MODEL>", "--screenshots <DIR>",
+                             "-h, --help", "-V, --version", "FILE", "-style NAME"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(line))) << line;
+}
+
+TEST(KlxApp, CommandLines)
+{
+    struct Case
+    {
+        QStringList args;
+        int exitCode;
+        const char *error; // part of the message on standard error
+    };
+    const Case cases[] = {
+        // Qt's own options pass to QApplication, with one dash or two.
+        {{"-style", "fusion", "-reverse", "--platform", "offscreen", "--version"}, 0, ""},
+        {{"--style=fusion", "-V"}, 0, ""},
+        {{"--simulator", "QT999"}, 2, "QT850KW, QT830K, QT830KW"},
+        {{"--simulator", "--device", "/dev/null"}, 2, "exclude each other"},
+        {{"--device"}, 2, "--device needs a value"},
+        {{"--bogus"}, 2, "unknown option --bogus"},
+        {{"-x"}, 2, "unknown option -x"},
+        {{"a.qtd", "b.qtd"}, 2, "one data file at a time"},
+    };
+    for (const Case &c : cases) {
+        const KlxRun r = runKlx(c.args);
+        const std::string what = c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(r.exitCode, c.exitCode) << what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.error))) << what;
+        if (c.exitCode == 2) {
+            EXPECT_TRUE(r.err.contains(QStringLiteral("Try 'klx --help'."))) << what;
+        }
+    }
+}
+
+// klx FILE reads the file once started, as File > Open does with that file chosen: its folder
+// becomes the data folder in the settings.
+TEST(KlxApp, OpensTheDataFileNamedOnTheCommandLine)
+{
+    QTemporaryDir home;
+    QTemporaryDir data;
+    QFile file(data.filePath(QStringLiteral("job.qtd")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# QT850KW-V1.00 Data File\r\n# X axis\r\n# MODE\r\n0/ 1\r\n");
+    file.close();
+    QProcess klx;
+    startKlx(klx, home, {QStringLiteral("--simulator"), file.fileName()}, true);
+    const bool opened = simulatorSettingBecomes(klx, home, "DefDataDir", data.path());
+    klx.kill();
+    klx.waitForFinished();
+    EXPECT_TRUE(opened) << klx.readAllStandardError().toStdString();
 }
 
 TEST(KlxApp, WithoutADisplaySaysHowToProceedInsteadOfAborting)
@@ -69,6 +140,22 @@ TEST(KlxApp, WithoutADisplaySaysHowToProceedInsteadOfAborting)
     EXPECT_TRUE(r.err.contains(QStringLiteral("no display")));
     EXPECT_TRUE(r.err.contains(QStringLiteral("xvfb-run -a klx --simulator")));
     EXPECT_TRUE(r.err.contains(QStringLiteral("klxctl")));
+}
+
+// Qt's -platform option names a platform that needs no display: klx starts (and writes its
+// port and speed settings) instead of saying that there is no display.
+TEST(KlxApp, APlatformNamedOnTheCommandLineNeedsNoDisplay)
+{
+    QTemporaryDir home;
+    QProcess klx;
+    startKlx(
+        klx, home,
+        {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--simulator")},
+        false);
+    const bool started = simulatorSettingBecomes(klx, home, "BPS", QStringLiteral("9600"));
+    klx.kill();
+    klx.waitForFinished();
+    EXPECT_TRUE(started) << klx.readAllStandardError().toStdString();
 }
 
 TEST(KlxApp, ScreenshotsRenderEveryWindowWithoutADisplay)

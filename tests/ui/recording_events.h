@@ -39,6 +39,7 @@ public:
     void joyClicked() override { calls << QStringLiteral("joyClicked"); }
     void posSetClicked() override { calls << QStringLiteral("posSetClicked"); }
     void fileOpen() override { calls << QStringLiteral("fileOpen"); }
+    void fileDropped(const QString &f) override { add("fileDropped", f); }
     void fileSave() override { calls << QStringLiteral("fileSave"); }
     void upload(const QString &w, int item) override { add("upload", w, item); }
     void download(const QString &w, int item) override { add("download", w, item); }
