@@ -5,6 +5,7 @@
 #include "core/strings.h"
 #include "datafile/data_format.h"
 #include "datafile/data_reader.h"
+#include "datafile/file_access.h"
 #include "transfer/download.h"
 #include "transfer/transfer_common.h"
 
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace klx {
 
@@ -119,12 +119,10 @@ bool WriteDataFileTo(Session &s, const QString &fileName)
 {
     const QStringList lines = dataFileLines(s.params, s.program, s.state.ModelName,
                                             s.state.FirmwareVersion, QDateTime::currentDateTime());
-    QSaveFile file(fileName);
     const QByteArray content =
         (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit()) {
-        ErrorQuestion(s, kMsgStopWrite, fileError(file, fileName));
+    if (const std::optional<RunError> e = saveFile(fileName, content)) {
+        ErrorQuestion(s, kMsgStopWrite, *e);
         return false;
     }
     clearChangedFlags(s);

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 class KlxctlCommandLine : public ::testing::Test
@@ -308,6 +311,32 @@ INSTANTIATE_TEST_SUITE_P(
                       UnwritableTarget{"TargetIsAFolder", "dir", "it is a folder"},
                       UnwritableTarget{"FolderIsAFile", "plain/out.qtd", "%1 is not a folder"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// As on a full disk: klxctl's files may grow to 300 bytes only, and a write past that fails
+// with EFBIG instead of ending the process.
+TEST_F(KlxctlCommandLine, UploadThatDoesNotFitKeepsTheOldFileAndEndsWithExitCode6)
+{
+    const QString f = ctl.file(QStringLiteral("backup.qtd"));
+    const QByteArray old = dataFileBytes(sampleLines());
+    ASSERT_TRUE(writeFile(f, old));
+    QProcess p;
+    ctl.prepare(p, {QStringLiteral("--simulator"), QStringLiteral("upload"), f});
+    p.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{300, 300};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    p.start();
+    p.closeWriteChannel();
+    const CliResult r = Klxctl::finish(p, clock);
+    EXPECT_EQ(r.exitCode, 6) << ::testing::PrintToString(r);
+    EXPECT_EQ(r.err, QStringLiteral("klxctl: cannot write %1: File too large\n").arg(f));
+    EXPECT_EQ(QString::fromLatin1(readFile(f)), QString::fromLatin1(old));
+    EXPECT_EQ(QDir(ctl.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("backup.qtd"), QStringLiteral("config")}));
+}
 
 TEST_F(KlxctlCommandLine, TransfersSayWhatWasDoneUnlessQuiet)
 {

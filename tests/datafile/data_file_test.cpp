@@ -1,4 +1,5 @@
 #include "datafile/data_file.h"
+#include "datafile/file_access.h"
 
 #include "core/strings.h"
 #include "support/link_fixture.h"
@@ -9,6 +10,10 @@
 
 #include <QFile>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 using namespace klx;
 
 namespace {
@@ -16,6 +21,32 @@ namespace {
 const QString kReadError = QStringLiteral("File read error.");
 const QString kOtherModel = QStringLiteral("This data file is not right by style.");
 const QString kWrongSuffix = QStringLiteral("This filename have wrong suffix. May I save?");
+
+// Files of this process may grow to `bytes` only, as on a nearly full disk; writes beyond fail
+// with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, savedHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit saved_{};
+    void (*savedHandler_)(int) = SIG_DFL;
+};
 
 class DataFileTest : public ::testing::Test, public LinkFixture
 {
@@ -175,6 +206,55 @@ TEST_F(DataFileTest, FailedSaveAsksTheErrorQuestionAndKeepsTheFlags)
     EXPECT_TRUE(prompter.shown[0].text.contains("missing/d.qtd"));
     EXPECT_EQ(prompter.shown[1].text, "Do you stop to Write file?");
     EXPECT_TRUE(anyChangedFlag());
+}
+
+TEST_F(DataFileTest, SaveThatDoesNotFitKeepsTheOldFileAndSaysWhy)
+{
+    const QByteArray old = "# QT850KW-V1.00 Data File   old\r\n";
+    writeFile("full.qtd", old);
+    fillSomething();
+    setChangedFlags();
+    bool written = true;
+    {
+        const FileSizeLimit limit(300); // the file needs about 700 bytes
+        written = WriteDataFileTo(s, path("full.qtd"));
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(QString::fromLatin1(readFile("full.qtd")), QString::fromLatin1(old));
+    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{"full.qtd"})
+        << "the unfinished copy is removed";
+    ASSERT_EQ(prompter.shown.size(), 2);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Error No:"));
+    EXPECT_TRUE(prompter.shown[0].text.contains("File too large"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(prompter.shown[1].text, "Do you stop to Write file?");
+    EXPECT_TRUE(anyChangedFlag());
+}
+
+TEST_F(DataFileTest, SaveOntoSomethingOtherThanARegularFileIsRefused)
+{
+    const QString fifo = path("pipe.qtd");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    setChangedFlags();
+    EXPECT_FALSE(WriteDataFileTo(s, fifo));
+    struct stat st = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still there";
+    ASSERT_EQ(prompter.shown.size(), 2);
+    EXPECT_TRUE(prompter.shown[0].text.contains("Not a regular file: " + fifo))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(prompter.shown[1].text, "Do you stop to Write file?");
+    EXPECT_TRUE(anyChangedFlag());
+    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files | QDir::System), QStringList{"pipe.qtd"});
+    // A device node is refused by the same check (asked only: never written to).
+    EXPECT_TRUE(saveTargetProblem("/dev/null"));
+
+    // A link to a regular file is saved through.
+    writeFile("real.qtd", "old");
+    ASSERT_TRUE(QFile::link(path("real.qtd"), path("link.qtd")));
+    EXPECT_TRUE(WriteDataFileTo(s, path("link.qtd")));
+    EXPECT_TRUE(QFileInfo(path("link.qtd")).isSymLink());
+    EXPECT_TRUE(readFile("real.qtd").startsWith("# QT850KW"));
 }
 
 TEST_F(DataFileTest, FilesThatAreNoDataFileChangeNothing)
