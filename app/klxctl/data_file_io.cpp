@@ -3,8 +3,8 @@
 #include "core/axis.h"
 #include "core/strings.h"
 #include "datafile/data_reader.h"
-
-#include <QFile>
+#include "datafile/file_access.h"
+#include "target_file.h"
 
 namespace klxctl {
 
@@ -13,10 +13,10 @@ using namespace klx;
 QString readDataFile(const QString &fileName, const QString &modelName, ParamSet &params,
                      ProgramTable &program)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString());
-    DataLines lines = DataLines::fromBytes(file.readAll());
+    QByteArray content;
+    if (const std::optional<RunError> e = loadFile(fileName, content))
+        return cannotRead(fileName, e->description);
+    DataLines lines = DataLines::fromBytes(content);
     const QString first = lines.next();
     switch (checkDataHeader(first, modelName)) {
     case DataHeader::NotADataFile:

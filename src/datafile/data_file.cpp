@@ -11,7 +11,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace klx {
@@ -23,11 +22,6 @@ constexpr int kMsgStopWrite = 111;
 constexpr int kMsgReadError = 119;
 constexpr int kMsgWrongSuffix = 127;
 constexpr int kMsgOtherModel = 150;
-
-RunError fileError(const QFileDevice &file, const QString &fileName)
-{
-    return {int(file.error()), file.errorString() + QStringLiteral(": ") + fileName};
-}
 
 void clearChangedFlags(Session &s)
 {
@@ -48,12 +42,12 @@ bool suffixAccepted(Session &s, const QString &fileName)
 // The file's lines, or nothing after the error question.
 std::optional<DataLines> readLines(Session &s, const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ErrorQuestion(s, kMsgStopRead, fileError(file, fileName));
+    QByteArray content;
+    if (const std::optional<RunError> e = loadFile(fileName, content)) {
+        ErrorQuestion(s, kMsgStopRead, *e);
         return std::nullopt;
     }
-    return DataLines::fromBytes(file.readAll());
+    return DataLines::fromBytes(content);
 }
 
 void readBlocks(Session &s, DataLines &file)

@@ -291,6 +291,36 @@ TEST_F(DataFileTest, FilesThatAreNoDataFileChangeNothing)
     EXPECT_TRUE(anyChangedFlag());
 }
 
+// A pipe would block the open until a writer comes; a device or a huge file would be read
+// into memory whole.
+TEST_F(DataFileTest, OnlyRegularFilesOfAFewKilobytesAreRead)
+{
+    const QString fifo = path("pipe.qtd");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QFile huge(path("huge.qtd"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write("# QT850KW-V1.00 Data File\r\n");
+    ASSERT_TRUE(huge.resize(2 * 1024 * 1024)); // sparse
+    huge.close();
+    const std::pair<QString, QString> cases[] = {
+        {fifo, "Not a regular file: " + fifo},
+        {"/dev/zero", "Not a regular file: /dev/zero"},
+        {huge.fileName(), "Over 1 MB, too large for a data file: " + huge.fileName()},
+    };
+    for (const auto &[name, description] : cases) {
+        prompter.shown.clear();
+        setChangedFlags();
+        prompter.files = {name};
+        EXPECT_FALSE(ReadDataFile(s)) << name.toStdString();
+        ASSERT_EQ(prompter.shown.size(), 2) << name.toStdString();
+        EXPECT_TRUE(prompter.shown[0].text.startsWith("Error No:"));
+        EXPECT_TRUE(prompter.shown[0].text.endsWith("  " + description))
+            << prompter.shown[0].text.toStdString();
+        EXPECT_EQ(prompter.shown[1].text, "Do you stop to read file?");
+        EXPECT_TRUE(anyChangedFlag());
+    }
+}
+
 TEST_F(DataFileTest, FileOfTheOtherModelAsksAgainForAFile)
 {
     writeFile("one.qtd", "# QT830K-V1.00 Data File   05-Mar-24  14:05\r\n# X axis\r\n# MODE\r\n"
