@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileProblem{"NotADataFile", "#\r\n# X axis\r\n", "File read error."},
                       FileProblem{"OtherModel", otherModelFile(),
                                   "This data file is not right by style. It was written for "
-                                  "QT830, the controller is QT850KW."}),
+                                  "QT830K, the controller is QT850KW."}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct UnreadableFile

@@ -325,13 +325,40 @@ TEST_F(DataFileTest, FileOfTheOtherModelAsksAgainForAFile)
 {
     writeFile("one.qtd", "# QT830K-V1.00 Data File   05-Mar-24  14:05\r\n# X axis\r\n# MODE\r\n"
                          "1\r\n");
-    writeFile("two.qtd", "# QT850KW-V1.00 Data File\r\n# X axis\r\n# MODE\r\n1/ 1\r\n"
-                         "# HOME SEARCH\r\n1\r\n");
+    s.params.ModeItem[AxisX][1] = 1;
+    ASSERT_TRUE(WriteDataFileTo(s, path("two.qtd")));
+    s.params = ParamSet();
     prompter.files = {path("one.qtd"), path("two.qtd")};
     EXPECT_TRUE(ReadDataFile(s));
     EXPECT_EQ(prompter.fileRequests.size(), 2);
     EXPECT_EQ(prompter.shownTexts(), QStringList{kOtherModel});
     EXPECT_EQ(s.params.ModeItem[AxisX][1], 1) << "the second file was read";
+}
+
+// Read as far as it goes, the file would put factory values in place of what it lacks and,
+// while on line, send them to the controller.
+TEST_F(DataFileTest, FileLackingABlockIsAReadErrorAndChangesNothing)
+{
+    RegisterFake ctl(*port);
+    goOnline();
+    fillSomething();
+    ASSERT_TRUE(WriteDataFileTo(s, path("whole.qtd")));
+    const QByteArray whole = readFile("whole.qtd");
+    writeFile("cut.qtd", whole.left(whole.indexOf("# Y axis")));
+    s.params.ParamTable[4][AxisX] = 55; // the file has 77
+    s.program.setRegisterFields(AxisX, 9, {{"END"}});
+    setChangedFlags();
+    prompter.files = {path("cut.qtd")};
+    EXPECT_FALSE(ReadDataFile(s));
+    EXPECT_EQ(prompter.shownTexts(),
+              QStringList{"File read error.\nIt has no \"# Y axis\" block."});
+    EXPECT_EQ(prompter.shown.value(0).icon, Icon::Exclamation);
+    EXPECT_EQ(s.params.ParamTable[4][AxisX], 55);
+    EXPECT_EQ(s.program.cell(10, 1), "END");
+    EXPECT_TRUE(ctl.commands.isEmpty()) << ctl.commands.join(", ").toStdString();
+    EXPECT_TRUE(anyChangedFlag());
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_FALSE(s.state.TransferActive);
 }
 
 TEST_F(DataFileTest, ReadingOnLineEndsWithAFullDownload)

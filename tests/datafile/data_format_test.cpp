@@ -106,16 +106,21 @@ TEST(DataFormat, WritesTheExampleLineForLine)
 
 TEST(DataFormat, ReadingTheExampleAndWritingItAgainGivesTheSameLines)
 {
-    for (const char *eol : {"\r\n", "\n"}) {
+    const std::pair<const char *, QByteArray> forms[] = {
+        {"CR LF", joined(kExample, "\r\n")},
+        {"LF", joined(kExample, "\n")},
+        {"CR", joined(kExample, "\r")},
+        {"CR CR LF", joined(kExample, "\r\r\n")},
+        {"no line end after the last line", joined(kExample, "\r\n").chopped(2)},
+        {"byte-order mark", "\xEF\xBB\xBF" + joined(kExample, "\r\n")},
+    };
+    for (const auto &[form, bytes] : forms) {
         ParamSet params;
         ProgramTable table;
-        DataLines file = DataLines::fromBytes(joined(kExample, eol));
-        ASSERT_EQ(checkDataHeader(file.next(), "QT850KW"), DataHeader::Ok);
-        int programBlocks = 0;
-        ReadDataBlocks(file, params, table, true, [&] { ++programBlocks; });
-        EXPECT_EQ(programBlocks, 1);
-        EXPECT_EQ(dataFileLines(params, table, "QT850KW", "V1.00", kWhen), kExample)
-            << "line ends " << (eol[0] == '\r' ? "CRLF" : "LF");
+        const DataRead read = ReadDataContent(bytes, "QT850KW", params, table);
+        ASSERT_EQ(read.header, DataHeader::Ok) << form;
+        EXPECT_EQ(read.blocks.firstLacking(modelBlocks(true)), "") << form;
+        EXPECT_EQ(dataFileLines(params, table, "QT850KW", "V1.00", kWhen), kExample) << form;
         EXPECT_EQ(table.cell(1, 2), "1,000");
         EXPECT_EQ(table.cell(1, 8), "-250.5");
         EXPECT_EQ(params.ParamTable[13][AxisY], 12.5);
@@ -171,6 +176,55 @@ TEST(DataFormat, HeaderChecks)
     EXPECT_EQ(checkDataHeader("# QT830K-V1.00 Data File", "QT850KW"), DataHeader::OtherModel);
     EXPECT_EQ(checkDataHeader("#", "QT850KW"), DataHeader::NotADataFile);
     EXPECT_EQ(checkDataHeader("", "QT850KW"), DataHeader::NotADataFile);
+    EXPECT_EQ(dataFileModel("# QT830K-V1.00 Data File   05-Mar-24  14:05"), "QT830K");
+    EXPECT_EQ(dataFileModel("# QT830KW-V1.00 Data File"), "QT830KW");
+    EXPECT_EQ(dataFileModel("# QT850KW Data File"), "QT850KW");
+}
+
+// A file cut short, or whose lines were not told apart, must not pass for a whole one: what
+// it lacks would be transferred as factory values.
+TEST(DataFormat, BlocksNotReadWholeAreNamed)
+{
+    const auto without = [](qsizetype from, qsizetype count) {
+        QStringList lines = kExample;
+        lines.remove(from, count);
+        return lines;
+    };
+    QStringList cutValues = kExample.mid(0, 11);
+    cutValues[10] = "10/ 400/ 40";
+    QStringList shortModes = kExample;
+    shortModes[6] = "0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 1/ 0";
+    struct Case
+    {
+        const char *name;
+        QStringList lines;
+        QList<DataBlock> needed;
+        QString lacking;
+    };
+    const QList<DataBlock> all = modelBlocks(true);
+    const Case cases[] = {
+        {"cut after the header", kExample.mid(0, 4), all, "It has no \"# X axis\" block."},
+        {"cut after # MODE", kExample.mid(0, 6), all, "It ends inside its \"# X axis\" block."},
+        {"cut inside the parameter values", cutValues, all,
+         "Its \"# X axis\" block has 3 of the 19 \"# PARAMETER\" values."},
+        {"a mode value short", shortModes, all,
+         "Its \"# X axis\" block has 10 of the 11 \"# MODE\" values."},
+        {"no Y home search", without(15, 2), all,
+         "Its \"# Y axis\" block has no \"# HOME SEARCH\" line."},
+        {"cut before the programs", kExample.mid(0, 19), all, "It has no \"# PROGRAM\" block."},
+        {"cut before the programs, parameters needed",
+         kExample.mid(0, 19),
+         {DataBlock::AxisX, DataBlock::AxisY},
+         ""},
+        {"no Y block, the one-axis model's needs", without(12, 7), modelBlocks(false), ""},
+        {"empty program block", kExample.mid(0, 21), all, ""},
+    };
+    for (const Case &c : cases) {
+        ParamSet params;
+        ProgramTable table;
+        const DataRead read = ReadDataContent(joined(c.lines, "\r\n"), "QT850KW", params, table);
+        EXPECT_EQ(read.blocks.firstLacking(c.needed), c.lacking) << c.name;
+    }
 }
 
 TEST(DataFormat, AxisBlockReadingKeepsWhatTheFileDoesNotSay)
@@ -180,6 +234,7 @@ TEST(DataFormat, AxisBlockReadingKeepsWhatTheFileDoesNotSay)
         const char *name;
         QStringList lines; // after "# X axis"
         bool more;
+        QString lacking;
         std::function<void(const ParamSet &)> check;
     };
     const Case cases[] = {
@@ -187,6 +242,7 @@ TEST(DataFormat, AxisBlockReadingKeepsWhatTheFileDoesNotSay)
          {"# MODE", "2/ -1/ x/ 1", "# HOME SEARCH",
           "0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 7", "# PARAMETER", "abc/ 2.5/ 3.5", "next"},
          true,
+         "Its \"# X axis\" block has 4 of the 11 \"# MODE\" values.",
          [](const ParamSet &p) {
              EXPECT_EQ(p.ModeItem[0][0], 0);
              EXPECT_EQ(p.ModeItem[0][1], 0);
@@ -202,6 +258,7 @@ TEST(DataFormat, AxisBlockReadingKeepsWhatTheFileDoesNotSay)
         {"no mode section",
          {"# HOME SEARCH", "1/ 1/ 1", "# PARAMETER", "5", "next"},
          true,
+         "Its \"# X axis\" block has no \"# MODE\" line.",
          [](const ParamSet &p) {
              EXPECT_EQ(p.ModeItem[0][8], 1);
              EXPECT_EQ(p.HomeItem[0][15], 1);
@@ -210,17 +267,25 @@ TEST(DataFormat, AxisBlockReadingKeepsWhatTheFileDoesNotSay)
         {"ends after the mode values",
          {"# MODE", "1"},
          false,
+         "Its \"# X axis\" block has 1 of the 11 \"# MODE\" values.",
          [](const ParamSet &p) { EXPECT_EQ(p.ModeItem[0][0], 1); }},
         {"ends right after the parameter values",
          {"# MODE", "1", "# HOME SEARCH", "1", "# PARAMETER", "7"},
          false,
+         "Its \"# X axis\" block has 1 of the 11 \"# MODE\" values.",
          [](const ParamSet &p) { EXPECT_EQ(p.ParamTable[0][0], 7); }},
-        {"nothing follows", {}, false, [](const ParamSet &) {}},
+        {"nothing follows",
+         {},
+         false,
+         "It ends inside its \"# X axis\" block.",
+         [](const ParamSet &) {}},
     };
     for (const Case &c : cases) {
         ParamSet p;
         DataLines file(c.lines);
-        EXPECT_EQ(ReadParamBlock(file, p, AxisX), c.more) << c.name;
+        const ParamBlockRead read = ReadParamBlock(file, p, AxisX);
+        EXPECT_EQ(read.more, c.more) << c.name;
+        EXPECT_EQ(read.lacking, c.lacking) << c.name;
         c.check(p);
     }
 }
@@ -258,7 +323,7 @@ TEST(DataFormat, OneAxisModelSkipsTheYBlock)
     table.setUp(false);
     DataLines file = DataLines::fromBytes(joined(kExample, "\r\n"));
     file.next();
-    ReadDataBlocks(file, params, table, false, {});
+    ReadDataBlocks(file, params, table, false);
     EXPECT_EQ(params.ParamTable[0][AxisY], 10) << "Y keeps its values";
     EXPECT_EQ(params.ModeItem[AxisY][0], 0);
     EXPECT_EQ(table.cell(1, 1), "ABS");
