@@ -1,6 +1,9 @@
 #include "datafile/data_format.h"
 #include "datafile/data_reader.h"
 
+#include "core/numbers.h"
+#include "parameter/param_registers.h"
+#include "program/register_word.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +132,51 @@ TEST(DataFormat, ReadingTheExampleAndWritingItAgainGivesTheSameLines)
     }
 }
 
+// The controller receives whole pulses, halves to even. The file holds the user value of
+// those pulses, so a file read back sends what the tables sent and is written the same again.
+TEST(DataFormat, PositionsAreWrittenAsThePulsesTheControllerReceives)
+{
+    struct Case
+    {
+        double numerator;
+        double value;
+        QString written;
+        qint32 pulses;
+    };
+    const Case cases[] = {
+        {1000, -250.5, "-250", -250}, {1000, 251.5, "252", 252},
+        {1000, 0.5, "0", 0},          {1000, 7, "7", 7},
+        {10000, 12.25, "12.2", 122},  {10000, 12.35, "12.4", 124},
+        {2000, 12.25, "12", 24},      {2000, 12.5, "12.5", 25},
+        {3000, 0.5, "0.7", 2},
+    };
+    const int reg16 = paramRowRegister(13);
+    for (const Case &c : cases) {
+        const QString name = QStringLiteral("%1 at %2/1000").arg(c.value).arg(c.numerator);
+        ParamSet params;
+        params.ParamTable[17][AxisX] = c.numerator;
+        params.ParamTable[13][AxisX] = c.value;
+        ProgramTable table;
+        setRegister(table, 0, AxisX, {"ABS", QString::number(c.value), "1", "0", "0", "0"});
+        ASSERT_EQ(ParamRegisterValue(params, AxisX, reg16).pulses, c.pulses) << name.toStdString();
+        const quint32 word = EncodeRegister(table, params, AxisX, 0);
+        ASSERT_EQ(signExtend24(word & 0xFFFFFF), c.pulses) << name.toStdString();
+
+        const QStringList lines = dataFileLines(params, table, "QT850KW", "V1.00", kWhen);
+        EXPECT_EQ(SplitFields(lines.at(10)).value(13), c.written) << name.toStdString();
+        EXPECT_EQ(SplitFields(lines.at(21)).value(3), c.written) << name.toStdString();
+
+        ParamSet readParams;
+        ProgramTable readTable;
+        ReadDataContent(joined(lines, "\r\n"), "QT850KW", readParams, readTable);
+        EXPECT_EQ(ParamRegisterValue(readParams, AxisX, reg16).pulses, c.pulses)
+            << name.toStdString();
+        EXPECT_EQ(EncodeRegister(readTable, readParams, AxisX, 0), word) << name.toStdString();
+        EXPECT_EQ(dataFileLines(readParams, readTable, "QT850KW", "V1.00", kWhen), lines)
+            << name.toStdString();
+    }
+}
+
 TEST(DataFormat, ProgramLinesByModel)
 {
     ProgramTable two;
@@ -136,16 +184,18 @@ TEST(DataFormat, ProgramLinesByModel)
     setRegister(two, 6, AxisY, {"TIM", "1,000"});
     setRegister(two, 7, AxisX, {"IJP", "3-5"});
     setRegister(two, 8, AxisX, {" ", "  "});
-    EXPECT_EQ(programLine(two, 4), std::nullopt);
-    EXPECT_EQ(programLine(two, 5), "05/ X/ NOP/ / / / / /  Y// / / / ");
-    EXPECT_EQ(programLine(two, 6), "06/ X/ / / / / / /  Y/TIM/ 1000/ / / ");
-    EXPECT_EQ(programLine(two, 7), "07/ X/ IJP/ 3-5/ / / / /  Y// / / / ");
-    EXPECT_EQ(programLine(two, 8), std::nullopt) << "blank cells are empty";
+    EXPECT_EQ(programLine(two, {}, 4), std::nullopt);
+    EXPECT_EQ(programLine(two, {}, 5), "05/ X/ NOP/ / / / / /  Y// / / / ");
+    EXPECT_EQ(programLine(two, {}, 6), "06/ X/ / / / / / /  Y/TIM/ 1000/ / / ");
+    EXPECT_EQ(programLine(two, {}, 7), "07/ X/ IJP/ 3-5/ / / / /  Y// / / / ");
+    EXPECT_EQ(programLine(two, {}, 8), std::nullopt) << "blank cells are empty";
 
     ProgramTable one;
     one.setUp(false);
     setRegister(one, 63, AxisX, {"ABS", "12.50", "4", "3", "1"});
-    EXPECT_EQ(programLine(one, 63), "63/ X/ ABS/ 12.5/ 4/ 3/ 1");
+    ParamSet tenths;
+    tenths.ParamTable[17][AxisX] = 10000;
+    EXPECT_EQ(programLine(one, tenths, 63), "63/ X/ ABS/ 12.5/ 4/ 3/ 1");
 }
 
 TEST(DataFormat, SplittingFields)
