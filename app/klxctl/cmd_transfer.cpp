@@ -20,10 +20,10 @@ using namespace klx;
 
 namespace {
 
-bool readInto(CliContext &c, const QString &fileName)
+bool readInto(CliContext &c, const QString &fileName, const QList<DataBlock> &needed)
 {
     Session &s = c.session;
-    const QString problem = readDataFile(fileName, s.state.ModelName, s.params, s.program);
+    const QString problem = readDataFile(fileName, s.state.ModelName, needed, s.params, s.program);
     if (!problem.isEmpty())
         c.terminal.message(problem);
     return problem.isEmpty();
@@ -90,7 +90,7 @@ ExitCode runUpload(CliContext &c, const QString &fileName)
         c.terminal.message(cannotWrite(fileName, problem));
         return ExitFileError;
     }
-    if (keepsRestOfFile(*t, fileName) && !readInto(c, fileName))
+    if (keepsRestOfFile(*t, fileName) && !readInto(c, fileName, blocksKept(*t, s.isTwoAxis())))
         return ExitFileError;
     if (!runTransfer(c, [&] { return UploadData(s, t->what, t->axis); }))
         return transferFailure(c, QStringLiteral("upload"),
@@ -104,7 +104,7 @@ ExitCode runDownload(CliContext &c, const QString &fileName)
     const std::optional<TransferScope> t = transferScope(c);
     if (!t)
         return ExitUsage;
-    if (!readInto(c, fileName))
+    if (!readInto(c, fileName, blocksTransferred(*t)))
         return ExitFileError;
     if (!programsAccepted(c, *t))
         return ExitProgramErrors;

@@ -21,7 +21,8 @@ ExitCode runVerify(CliContext &c, const QString &fileName)
     ParamSet fileParams;
     ProgramTable fileProgram;
     fileProgram.setUp(s.isTwoAxis());
-    const QString problem = readDataFile(fileName, s.state.ModelName, fileParams, fileProgram);
+    const QString problem =
+        readDataFile(fileName, s.state.ModelName, blocksTransferred(*t), fileParams, fileProgram);
     if (!problem.isEmpty()) {
         c.terminal.message(problem);
         return ExitFileError;

@@ -64,13 +64,14 @@ QString cellText(const QString &cell)
     return cell.isEmpty() ? QStringLiteral("(empty)") : cell;
 }
 
-void compareRegister(QList<Difference> &out, Axis axis, int reg, const ProgramTable &file,
-                     const ProgramTable &ctl)
+void compareRegister(QList<Difference> &out, Axis axis, int reg, const DataSide &file,
+                     const DataSide &controller)
 {
     QStringList fileCells;
     QStringList ctlCells;
-    ReadProgramRow(file, reg, fileCells);
-    ReadProgramRow(ctl, reg, ctlCells);
+    ReadProgramRow(file.program, file.params, reg, fileCells);
+    ReadProgramRow(controller.program, controller.params, reg, ctlCells);
+    const ProgramTable &ctl = controller.program;
     for (int field = 0; field < kProgramFields; ++field) {
         const int column = ctl.fieldColumn(axis, field);
         if (column < 0 || fileCells.value(column) == ctlCells.value(column))
@@ -90,7 +91,7 @@ QList<Difference> compareData(const DataSide &file, const DataSide &controller,
         if (scope.parameters)
             compareParams(out, axis, file.params, controller.params);
         for (int reg = 0; scope.programs && reg < kRegisterCount; ++reg)
-            compareRegister(out, axis, reg, file.program, controller.program);
+            compareRegister(out, axis, reg, file, controller);
     }
     return out;
 }

@@ -3,31 +3,70 @@
 #include "core/axis.h"
 #include "core/strings.h"
 #include "datafile/data_reader.h"
-
-#include <QFile>
+#include "datafile/file_access.h"
+#include "target_file.h"
+#include "transfer/transfer_common.h"
 
 namespace klxctl {
 
 using namespace klx;
 
-QString readDataFile(const QString &fileName, const QString &modelName, ParamSet &params,
-                     ProgramTable &program)
+namespace {
+
+QList<DataBlock> axisBlocks(const QString &axis)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString());
-    DataLines lines = DataLines::fromBytes(file.readAll());
-    const QString first = lines.next();
-    switch (checkDataHeader(first, modelName)) {
+    QList<DataBlock> blocks;
+    for (Axis a : transferAxes(axis))
+        blocks.append(a == AxisX ? DataBlock::AxisX : DataBlock::AxisY);
+    return blocks;
+}
+
+} // namespace
+
+QList<DataBlock> blocksTransferred(const TransferScope &t)
+{
+    QList<DataBlock> blocks = axisBlocks(t.axis);
+    if (t.what != QLatin1String("Para"))
+        blocks.append(DataBlock::Program);
+    return blocks;
+}
+
+QList<DataBlock> blocksKept(const TransferScope &t, bool twoAxisModel)
+{
+    QList<DataBlock> replaced;
+    if (t.what != QLatin1String("Prg"))
+        replaced = axisBlocks(t.axis);
+    // The program block holds both axes: one axis's upload keeps the other's lines.
+    const bool allAxes = t.axis == QLatin1String("All") || !twoAxisModel;
+    if (t.what != QLatin1String("Para") && allAxes)
+        replaced.append(DataBlock::Program);
+    QList<DataBlock> kept;
+    for (DataBlock b : modelBlocks(twoAxisModel)) {
+        if (!replaced.contains(b))
+            kept.append(b);
+    }
+    return kept;
+}
+
+QString readDataFile(const QString &fileName, const QString &modelName,
+                     const QList<DataBlock> &needed, ParamSet &params, ProgramTable &program)
+{
+    QByteArray content;
+    if (const std::optional<RunError> e = loadFile(fileName, content))
+        return cannotRead(fileName, e->description);
+    const DataRead read = ReadDataContent(content, modelName, params, program);
+    switch (read.header) {
     case DataHeader::NotADataFile:
         return QStringLiteral("%1: %2 It does not begin with \"# QT8\".").arg(fileName, Str(119));
     case DataHeader::OtherModel:
         return QStringLiteral("%1: %2 It was written for %3, the controller is %4.")
-            .arg(fileName, Str(150), first.mid(2, 5), modelName);
+            .arg(fileName, Str(150), read.fileModel, modelName);
     case DataHeader::Ok:
         break;
     }
-    ReadDataBlocks(lines, params, program, isTwoAxisModel(modelName), {});
+    const QString lacking = read.blocks.firstLacking(needed);
+    if (!lacking.isEmpty())
+        return QStringLiteral("%1: %2 %3").arg(fileName, Str(119), lacking);
     return {};
 }
 

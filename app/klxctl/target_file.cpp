@@ -24,15 +24,29 @@ QString writeProblem(const QString &fileName)
     return {};
 }
 
-QString cannotWrite(const QString &fileName, const QString &reason)
+namespace {
+
+QString cannot(const QString &verb, const QString &fileName, const QString &reason)
 {
     QString why = reason;
     const QString tail = QStringLiteral(": ") + fileName;
     if (why.endsWith(tail))
         why.chop(tail.size());
     if (why.contains(fileName))
-        return QStringLiteral("cannot write the data file: ") + why;
-    return QStringLiteral("cannot write %1: %2").arg(fileName, why);
+        return QStringLiteral("cannot %1 the data file: %2").arg(verb, why);
+    return QStringLiteral("cannot %1 %2: %3").arg(verb, fileName, why);
+}
+
+} // namespace
+
+QString cannotWrite(const QString &fileName, const QString &reason)
+{
+    return cannot(QStringLiteral("write"), fileName, reason);
+}
+
+QString cannotRead(const QString &fileName, const QString &reason)
+{
+    return cannot(QStringLiteral("read"), fileName, reason);
 }
 
 } // namespace klxctl

@@ -11,4 +11,7 @@ QString writeProblem(const QString &fileName);
 // "cannot write FILE: REASON", naming the file once even when the reason already names it.
 QString cannotWrite(const QString &fileName, const QString &reason);
 
+// "cannot read FILE: REASON", likewise.
+QString cannotRead(const QString &fileName, const QString &reason);
+
 } // namespace klxctl

@@ -3,6 +3,7 @@
 #include "core/strings.h"
 #include "datafile/data_format.h"
 #include "datafile/data_reader.h"
+#include "datafile/file_access.h"
 #include "operation/error_line.h"
 #include "operation/session.h"
 #include "transfer/download.h"
@@ -10,9 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace klx {
 
@@ -23,11 +22,6 @@ constexpr int kMsgStopWrite = 111;
 constexpr int kMsgReadError = 119;
 constexpr int kMsgWrongSuffix = 127;
 constexpr int kMsgOtherModel = 150;
-
-RunError fileError(const QFileDevice &file, const QString &fileName)
-{
-    return {int(file.error()), file.errorString() + QStringLiteral(": ") + fileName};
-}
 
 void clearChangedFlags(Session &s)
 {
@@ -45,24 +39,40 @@ bool suffixAccepted(Session &s, const QString &fileName)
     return s.prompter.message(box) == Answer::Yes;
 }
 
-// The file's lines, or nothing after the error question.
-std::optional<DataLines> readLines(Session &s, const QString &fileName)
+// Everything of the file, read into tables of its own; the session's stay as they are until
+// the file proved whole.
+struct FileContent
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ErrorQuestion(s, kMsgStopRead, fileError(file, fileName));
+    ParamSet params;
+    ProgramTable program;
+    DataRead read;
+};
+
+// The file's content, or nothing after the error question.
+std::optional<FileContent> readContent(Session &s, const QString &fileName)
+{
+    QByteArray bytes;
+    if (const std::optional<RunError> e = loadFile(fileName, bytes)) {
+        ErrorQuestion(s, kMsgStopRead, *e);
         return std::nullopt;
     }
-    return DataLines::fromBytes(file.readAll());
+    FileContent c{s.params, {}, {}};
+    c.program.setUp(s.isTwoAxis());
+    c.read = ReadDataContent(bytes, s.state.ModelName, c.params, c.program);
+    return c;
 }
 
-void readBlocks(Session &s, DataLines &file)
+// The file's values replace the session's; while on line they go on to the controller.
+void takeContent(Session &s, const FileContent &c)
 {
     s.program.PrgLoading = true;
-    ReadDataBlocks(file, s.params, s.program, s.isTwoAxis(), [&s] {
-        if (s.state.PortOnline)
-            DownloadData(s, QStringLiteral("All"), bothAxes(s));
-    });
+    s.params = c.params;
+    for (int row = 1; row <= kRegisterCount; ++row) {
+        for (int column = 1; column < s.program.columnCount(); ++column)
+            s.program.setCell(row, column, c.program.cell(row, column));
+    }
+    if (s.state.PortOnline)
+        DownloadData(s, QStringLiteral("All"), bothAxes(s));
     s.program.PrgLoading = false;
 }
 
@@ -75,19 +85,25 @@ enum class ReadOutcome
 
 ReadOutcome readFile(Session &s, const QString &fileName)
 {
-    std::optional<DataLines> file = readLines(s, fileName);
-    if (!file)
+    const std::optional<FileContent> c = readContent(s, fileName);
+    if (!c)
         return ReadOutcome::Stopped;
-    const DataHeader header = checkDataHeader(file->next(), s.state.ModelName);
-    if (header == DataHeader::NotADataFile) {
+    if (c->read.header == DataHeader::NotADataFile) {
         showMessage(s.prompter, Str(kMsgReadError), Icon::Exclamation);
         return ReadOutcome::Stopped;
     }
-    if (header == DataHeader::OtherModel) {
+    if (c->read.header == DataHeader::OtherModel) {
         showMessage(s.prompter, Str(kMsgOtherModel), Icon::Exclamation);
         return ReadOutcome::AskAgain;
     }
-    readBlocks(s, *file);
+    // A file cut short or with line ends not seen as such would read as factory values.
+    const QString lacking = c->read.blocks.firstLacking(modelBlocks(s.isTwoAxis()));
+    if (!lacking.isEmpty()) {
+        showMessage(s.prompter, Str(kMsgReadError) + QLatin1Char('\n') + lacking,
+                    Icon::Exclamation);
+        return ReadOutcome::Stopped;
+    }
+    takeContent(s, *c);
     if (s.hooks.refreshEditors)
         s.hooks.refreshEditors();
     clearChangedFlags(s);
@@ -132,12 +148,10 @@ bool WriteDataFileTo(Session &s, const QString &fileName)
 {
     const QStringList lines = dataFileLines(s.params, s.program, s.state.ModelName,
                                             s.state.FirmwareVersion, QDateTime::currentDateTime());
-    QSaveFile file(fileName);
     const QByteArray content =
         (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit()) {
-        ErrorQuestion(s, kMsgStopWrite, fileError(file, fileName));
+    if (const std::optional<RunError> e = saveFile(fileName, content)) {
+        ErrorQuestion(s, kMsgStopWrite, *e);
         return false;
     }
     clearChangedFlags(s);

@@ -13,6 +13,9 @@ namespace klx {
 namespace {
 
 constexpr int kSignificantDigits = 15;
+// The 24 bits a position takes on the wire.
+constexpr double kLowestPulses = -8388608;
+constexpr double kHighestPulses = 8388607;
 const QString kSeparator = QStringLiteral("/ ");
 
 // Home items in file order: the three signal levels first.
@@ -26,19 +29,45 @@ QString joinItems(const int *values, const int *order, int count)
     return parts.join(kSeparator);
 }
 
-// The value the parameter window shows for a row, read back as a number.
+// A position as the controller receives it: whole pulses, halves to even, in user units as
+// shown. So the file says what was sent, and reading it back sends the same. A value that
+// is never sent (no pulse scale, beyond 24 bits) is written as shown.
+double sentPosition(const ParamSet &params, Axis axis, double v)
+{
+    const double exact = ToPulses(params, axis, v);
+    const bool scaled = ToPulses(params, axis, 1) != 0 && FromPulses(params, axis, 1) != 0;
+    const double user = scaled && exact >= kLowestPulses && exact <= kHighestPulses
+                            ? FromPulses(params, axis, double(roundHalfEven(exact)))
+                            : v;
+    return parseNumber(FormatUserValue(params, axis, user)).value_or(v);
+}
+
+// The value the parameter window shows for a row, read back as a number; positions as sent.
 QString paramText(const ParamSet &params, Axis axis, int row)
 {
     const double v = params.ParamTable[row][axis];
     if (!paramRow(row).isPosition)
         return QString::number(roundHalfEven(v));
-    return plainNumber(parseNumber(FormatUserValue(params, axis, v)).value_or(v));
+    return plainNumber(sentPosition(params, axis, v));
 }
 
 QString plainCell(const QString &text)
 {
     const std::optional<double> v = parseNumber(text);
     return v ? plainNumber(*v) : text.trimmed();
+}
+
+// The position of an ABS or INC register as sent.
+void sentPositionCell(const ProgramTable &table, const ParamSet &params, Axis axis, int regNo,
+                      QStringList &cells)
+{
+    const int command = ProgramTable::commandColumn(axis);
+    const int data = table.fieldColumn(axis, FieldData);
+    const QString name = table.cell(regNo + 1, command).trimmed();
+    if (data < 0 || (name != QLatin1String("ABS") && name != QLatin1String("INC")))
+        return;
+    if (const std::optional<double> v = parseNumber(table.cell(regNo + 1, data)))
+        cells[data] = plainNumber(sentPosition(params, axis, *v));
 }
 
 } // namespace
@@ -81,7 +110,8 @@ QStringList paramBlockLines(const ParamSet &params, Axis axis)
             values.join(kSeparator)};
 }
 
-bool ReadProgramRow(const ProgramTable &table, int regNo, QStringList &cells)
+bool ReadProgramRow(const ProgramTable &table, const ParamSet &params, int regNo,
+                    QStringList &cells)
 {
     cells.clear();
     bool empty = true;
@@ -91,13 +121,16 @@ bool ReadProgramRow(const ProgramTable &table, int regNo, QStringList &cells)
         if (c > 0 && !text.trimmed().isEmpty())
             empty = false;
     }
+    sentPositionCell(table, params, AxisX, regNo, cells);
+    if (table.isTwoAxis())
+        sentPositionCell(table, params, AxisY, regNo, cells);
     return !empty;
 }
 
-std::optional<QString> programLine(const ProgramTable &table, int regNo)
+std::optional<QString> programLine(const ProgramTable &table, const ParamSet &params, int regNo)
 {
     QStringList cells;
-    if (!ReadProgramRow(table, regNo, cells))
+    if (!ReadProgramRow(table, params, regNo, cells))
         return std::nullopt;
     QString line = QStringLiteral("%1").arg(regNo, 2, 10, QLatin1Char('0')) + kSeparator +
                    QStringLiteral("X") + kSeparator;
@@ -125,7 +158,7 @@ QStringList dataFileLines(const ParamSet &params, const ProgramTable &table,
     lines += paramBlockLines(params, AxisY);
     lines += QStringList{QString(), QStringLiteral("# PROGRAM")};
     for (int reg = 0; reg < kRegisterCount; ++reg) {
-        if (const auto line = programLine(table, reg))
+        if (const auto line = programLine(table, params, reg))
             lines.append(*line);
     }
     return lines;

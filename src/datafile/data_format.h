@@ -25,14 +25,16 @@ QString dataFileHeader(const QString &modelName, const QString &firmwareVersion,
                        const QDateTime &when);
 
 // The six lines of an axis block: "# MODE", modes, "# HOME SEARCH", home items,
-// "# PARAMETER", parameters (positions as the parameter window shows them).
+// "# PARAMETER", parameters (positions in user units of the whole pulses the controller
+// receives, halves to even).
 QStringList paramBlockLines(const ParamSet &params, Axis axis);
 
-// The cells of a register's row (column 0 the register number), numbers in plain form;
-// false when the register is empty.
-bool ReadProgramRow(const ProgramTable &table, int regNo, QStringList &cells);
+// The cells of a register's row (column 0 the register number), numbers in plain form, the
+// positions of ABS and INC as sent; false when the register is empty.
+bool ReadProgramRow(const ProgramTable &table, const ParamSet &params, int regNo,
+                    QStringList &cells);
 // The line of a register, or nothing for an empty register.
-std::optional<QString> programLine(const ProgramTable &table, int regNo);
+std::optional<QString> programLine(const ProgramTable &table, const ParamSet &params, int regNo);
 
 // Every line of a data file.
 QStringList dataFileLines(const ParamSet &params, const ProgramTable &table,

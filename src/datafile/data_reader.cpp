@@ -5,11 +5,63 @@
 #include "parameter/scaling.h"
 #include "program/validation.h"
 
+#include <functional>
+
 namespace klx {
 
 namespace {
 
 constexpr int kHomeFileOrder[kHomeItems] = {13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+
+const QString kAxisHeads[2] = {QStringLiteral("# X axis"), QStringLiteral("# Y axis")};
+const QString kProgramHead = QStringLiteral("# PROGRAM");
+
+// The sections of an axis block in file order, with the number of values each holds.
+enum Section
+{
+    SectionMode,
+    SectionHome,
+    SectionParameter,
+    kSections
+};
+const QString kSectionHeads[kSections] = {QStringLiteral("# MODE"), QStringLiteral("# HOME SEARCH"),
+                                          QStringLiteral("# PARAMETER")};
+constexpr int kSectionValues[kSections] = {kModeItems, kHomeItems, kParamRows};
+
+// What an axis block held: the values line of each section seen, and whether the file ended
+// inside the block.
+class BlockCheck
+{
+public:
+    void saw(Section section, const QString &values)
+    {
+        m_counts[section] = values.trimmed().isEmpty() ? 0 : int(SplitFields(values).size());
+    }
+    void ended() { m_ended = true; }
+
+    QString lacking(Axis axis) const
+    {
+        const QString &head = kAxisHeads[axis];
+        for (int i = 0; i < kSections; ++i) {
+            if (!m_counts[i] && m_ended)
+                return QStringLiteral("It ends inside its \"%1\" block.").arg(head);
+            if (!m_counts[i])
+                return QStringLiteral("Its \"%1\" block has no \"%2\" line.")
+                    .arg(head, kSectionHeads[i]);
+            if (*m_counts[i] < kSectionValues[i])
+                return QStringLiteral("Its \"%1\" block has %2 of the %3 \"%4\" values.")
+                    .arg(head)
+                    .arg(*m_counts[i])
+                    .arg(kSectionValues[i])
+                    .arg(kSectionHeads[i]);
+        }
+        return {};
+    }
+
+private:
+    std::optional<int> m_counts[kSections];
+    bool m_ended = false;
+};
 
 bool startsSection(const QString &line, const QString &name)
 {
@@ -52,12 +104,14 @@ void applyParameters(ParamSet &p, Axis axis, const QString &line)
 
 // Reads the section's values when `line` is its head; then the line after it, or nothing at
 // the end of the file.
-std::optional<QString> section(DataLines &file, const QString &line, const QString &name,
-                               const std::function<void(const QString &)> &apply)
+std::optional<QString> section(DataLines &file, const QString &line, Section which,
+                               BlockCheck &check, const std::function<void(const QString &)> &apply)
 {
-    if (!startsSection(line, name))
+    if (!startsSection(line, kSectionHeads[which]))
         return line;
-    apply(file.next());
+    const QString values = file.next();
+    check.saw(which, values);
+    apply(values);
     if (file.atEnd())
         return std::nullopt;
     const QString following = file.next();
@@ -98,13 +152,24 @@ void fillProgramLine(ProgramTable &table, const ParamSet &params, const QString 
 
 DataLines DataLines::fromBytes(const QByteArray &content)
 {
-    QStringList lines = QString::fromLatin1(content).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    static const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+    const qsizetype size = content.size();
+    QStringList lines;
+    qsizetype start = content.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    for (qsizetype i = start; i < size; ++i) {
+        const char c = content.at(i);
+        if (c != '\n' && c != '\r')
+            continue;
+        lines.append(QString::fromLatin1(content.mid(start, i - start)));
+        qsizetype end = i;
+        while (c == '\r' && end < size && content.at(end) == '\r')
+            ++end;
+        if (end < size && content.at(end) == '\n')
+            i = end; // CR CR LF is one line end; a lone CR ends the line by itself
+        start = i + 1;
     }
+    if (start < size)
+        lines.append(QString::fromLatin1(content.mid(start)));
     return DataLines(lines);
 }
 
@@ -117,25 +182,63 @@ DataHeader checkDataHeader(const QString &firstLine, const QString &modelName)
     return DataHeader::Ok;
 }
 
-bool ReadParamBlock(DataLines &file, ParamSet &params, Axis axis)
+QString dataFileModel(const QString &firstLine)
 {
+    const QString rest = firstLine.mid(2);
+    qsizetype end = 0;
+    while (end < rest.size() && rest.at(end) != QLatin1Char('-') && !rest.at(end).isSpace())
+        ++end;
+    return rest.left(end);
+}
+
+QList<DataBlock> modelBlocks(bool twoAxisModel)
+{
+    if (twoAxisModel)
+        return {DataBlock::AxisX, DataBlock::AxisY, DataBlock::Program};
+    return {DataBlock::AxisX, DataBlock::Program};
+}
+
+DataBlocks::DataBlocks()
+    : m_lacking{QStringLiteral("It has no \"%1\" block.").arg(kAxisHeads[AxisX]),
+                QStringLiteral("It has no \"%1\" block.").arg(kAxisHeads[AxisY]),
+                QStringLiteral("It has no \"%1\" block.").arg(kProgramHead)}
+{}
+
+QString DataBlocks::firstLacking(const QList<DataBlock> &needed) const
+{
+    for (DataBlock block : needed) {
+        if (!lacking(block).isEmpty())
+            return lacking(block);
+    }
+    return {};
+}
+
+ParamBlockRead ReadParamBlock(DataLines &file, ParamSet &params, Axis axis)
+{
+    BlockCheck check;
+    const auto endedInside = [&] {
+        check.ended();
+        return ParamBlockRead{false, check.lacking(axis)};
+    };
     std::optional<QString> line = file.next();
     if (file.atEnd())
-        return false;
-    line = section(file, *line, QStringLiteral("# MODE"),
+        return endedInside();
+    line = section(file, *line, SectionMode, check,
                    [&](const QString &l) { applyModes(params, axis, l); });
     if (!line)
-        return false;
-    line = section(file, *line, QStringLiteral("# HOME SEARCH"),
+        return endedInside();
+    line = section(file, *line, SectionHome, check,
                    [&](const QString &l) { applyHomeItems(params, axis, l); });
     if (!line)
-        return false;
-    if (startsSection(*line, QStringLiteral("# PARAMETER"))) {
-        applyParameters(params, axis, file.next());
+        return endedInside();
+    if (startsSection(*line, kSectionHeads[SectionParameter])) {
+        const QString values = file.next();
+        check.saw(SectionParameter, values);
+        applyParameters(params, axis, values);
         if (file.atEnd())
-            return false;
+            return endedInside();
     }
-    return true;
+    return {true, check.lacking(axis)};
 }
 
 void FillProgramBlock(DataLines &file, ProgramTable &table, const ParamSet &params)
@@ -145,24 +248,39 @@ void FillProgramBlock(DataLines &file, ProgramTable &table, const ParamSet &para
         fillProgramLine(table, params, file.next());
 }
 
-void ReadDataBlocks(DataLines &file, ParamSet &params, ProgramTable &table, bool twoAxisModel,
-                    const std::function<void()> &programRead)
+DataBlocks ReadDataBlocks(DataLines &file, ParamSet &params, ProgramTable &table, bool twoAxisModel)
 {
+    DataBlocks blocks;
     while (!file.atEnd()) {
         const QString line = file.next();
-        bool more = true;
-        if (line == QLatin1String("# X axis"))
-            more = ReadParamBlock(file, params, AxisX);
-        else if (line == QLatin1String("# Y axis") && twoAxisModel)
-            more = ReadParamBlock(file, params, AxisY);
-        else if (line == QLatin1String("# PROGRAM")) {
+        ParamBlockRead read;
+        if (line == kAxisHeads[AxisX]) {
+            read = ReadParamBlock(file, params, AxisX);
+            blocks.setLacking(DataBlock::AxisX, read.lacking);
+        } else if (line == kAxisHeads[AxisY] && twoAxisModel) {
+            read = ReadParamBlock(file, params, AxisY);
+            blocks.setLacking(DataBlock::AxisY, read.lacking);
+        } else if (line == kProgramHead) {
             FillProgramBlock(file, table, params);
-            if (programRead)
-                programRead();
+            blocks.setLacking(DataBlock::Program, {});
         }
-        if (!more)
-            return;
+        if (!read.more)
+            break;
     }
+    return blocks;
+}
+
+DataRead ReadDataContent(const QByteArray &content, const QString &modelName, ParamSet &params,
+                         ProgramTable &table)
+{
+    DataLines file = DataLines::fromBytes(content);
+    const QString first = file.next();
+    DataRead read;
+    read.header = checkDataHeader(first, modelName);
+    read.fileModel = dataFileModel(first);
+    if (read.header == DataHeader::Ok)
+        read.blocks = ReadDataBlocks(file, params, table, isTwoAxisModel(modelName));
+    return read;
 }
 
 } // namespace klx

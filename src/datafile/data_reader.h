@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+#include <array>
 
 namespace klx {
 
@@ -17,7 +17,8 @@ class DataLines
 {
 public:
     explicit DataLines(QStringList lines) : m_lines(std::move(lines)) {}
-    // CRLF and LF line ends alike.
+    // A line ends at LF, CR LF or a lone CR; CRs in front of an LF belong to the line end
+    // (a file converted twice has CR CR LF). A UTF-8 byte-order mark in front is skipped.
     static DataLines fromBytes(const QByteArray &content);
 
     bool atEnd() const { return m_next >= m_lines.size(); }
@@ -36,18 +37,63 @@ enum class DataHeader
     OtherModel,   // written by the other model
 };
 DataHeader checkDataHeader(const QString &firstLine, const QString &modelName);
+// The model a first line names: "QT830K" of "# QT830K-V1.00 Data File".
+QString dataFileModel(const QString &firstLine);
+
+enum class DataBlock
+{
+    AxisX,
+    AxisY,
+    Program,
+};
+// The blocks a file of the model holds: both axis blocks (two-axis model) and the programs.
+QList<DataBlock> modelBlocks(bool twoAxisModel);
+
+// Which blocks a file held whole: an axis block with MODE, HOME SEARCH and PARAMETER and all
+// their values, the program block with its head line. For the others, why not.
+class DataBlocks
+{
+public:
+    DataBlocks();
+    // Why the block was not read whole, as a sentence; empty when it was.
+    const QString &lacking(DataBlock block) const { return m_lacking[int(block)]; }
+    // The reason of the first of `needed` that was not read whole; empty when all were.
+    QString firstLacking(const QList<DataBlock> &needed) const;
+    void setLacking(DataBlock block, const QString &why) { m_lacking[int(block)] = why; }
+
+private:
+    std::array<QString, 3> m_lacking;
+};
+
+struct ParamBlockRead
+{
+    bool more = true; // the file goes on after the block
+    QString lacking;  // why the block is not whole; empty when it is
+};
 
 // One axis block after its "# X axis" or "# Y axis" line: MODE, HOME SEARCH and PARAMETER
-// as far as present. False when the file ended inside it. Fields that are not numbers, and
-// list positions the list does not have, leave their targets unchanged.
-bool ReadParamBlock(DataLines &file, ParamSet &params, Axis axis);
+// as far as present. Fields that are not numbers, and list positions the list does not
+// have, leave their targets unchanged.
+ParamBlockRead ReadParamBlock(DataLines &file, ParamSet &params, Axis axis);
 
 // Empties every register cell, then fills the rows of up to 64 program lines.
 void FillProgramBlock(DataLines &file, ProgramTable &table, const ParamSet &params);
 
-// The lines after the first: axis blocks and the program block, every other line ignored.
-// `programRead` runs after each program block.
-void ReadDataBlocks(DataLines &file, ParamSet &params, ProgramTable &table, bool twoAxisModel,
-                    const std::function<void()> &programRead);
+// The lines after the first: axis blocks and the program block, every other line ignored;
+// an axis block that ends with the file ends the reading.
+DataBlocks ReadDataBlocks(DataLines &file, ParamSet &params, ProgramTable &table,
+                          bool twoAxisModel);
+
+// A whole data file read for the model: the header's verdict, the model the header names,
+// and the blocks read into `params` and `table` (which are left alone unless the header is
+// the model's).
+struct DataRead
+{
+    DataHeader header = DataHeader::NotADataFile;
+    QString fileModel;
+    DataBlocks blocks;
+};
+DataRead ReadDataContent(const QByteArray &content, const QString &modelName, ParamSet &params,
+                         ProgramTable &table);
 
 } // namespace klx

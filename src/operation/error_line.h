@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/prompter.h"
+#include "core/run_error.h"
 
 #include <QString>
 
@@ -9,13 +10,6 @@
 namespace klx {
 
 class Session;
-
-// A run-time failure that ErrorQuestion reports before it asks.
-struct RunError
-{
-    int number = 0;
-    QString description;
-};
 
 // Writes the main window's error line (lblError(0) code, lblError(1) text) unless an axis
 // error is on display. Two empty texts also release ErrorLabelHeld.

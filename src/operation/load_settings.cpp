@@ -28,6 +28,12 @@ void LoadSettings(Session &s)
     for (int k = 1; k <= PortTable::kUsb; ++k)
         s.main.menuPort[k].checked = s.main.menuPort[k].text == st.PortName;
     st.BpsText = getOrStore(s.settings, QStringLiteral("BPS"), QStringLiteral("9600"));
+    // A speed the port cannot take would end the connection before the other speeds are
+    // tried: such a value counts as missing.
+    if (!MachineState().BpsList.contains(st.BpsText)) {
+        st.BpsText = QStringLiteral("9600");
+        s.settings.save(Settings::kSection1, QStringLiteral("BPS"), st.BpsText);
+    }
     MenuBPSChange(s, st.BpsText);
 
     const QString folder = defaultDataFolder();

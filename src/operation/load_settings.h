@@ -6,6 +6,7 @@ class Session;
 
 // Reads "PORT", "BPS", "DefDataDir" and "JOYStick" of "Section1" into the machine state and
 // sets the Option menu marks; missing PORT and BPS (and an empty DefDataDir) are written back.
+// A BPS that is none of the standard speeds counts as missing.
 void LoadSettings(Session &s);
 
 // The start-up values set before anything else runs: flags cleared, labels reset, the speed

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace {
 
 class KlxctlCommandLine : public ::testing::Test
@@ -256,7 +261,60 @@ INSTANTIATE_TEST_SUITE_P(
                       FileProblem{"NotADataFile", "#\r\n# X axis\r\n", "File read error."},
                       FileProblem{"OtherModel", otherModelFile(),
                                   "This data file is not right by style. It was written for "
-                                  "QT830, the controller is QT850KW."}),
+                                  "QT830K, the controller is QT850KW."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct UnreadableFile
+{
+    const char *name;
+    std::function<QString(const Klxctl &)> make; // the file's name
+    const char *reason;
+};
+
+void PrintTo(const UnreadableFile &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class KlxctlUnreadableFile : public KlxctlCommandLine,
+                             public ::testing::WithParamInterface<UnreadableFile>
+{};
+
+// Neither waits for a writer on a pipe nor reads a device or a huge file into memory.
+TEST_P(KlxctlUnreadableFile, DownloadAndVerifyRefuseItAtOnce)
+{
+    const QString f = GetParam().make(ctl);
+    ASSERT_FALSE(f.isEmpty());
+    for (const char *command : {"download", "verify"}) {
+        const CliResult r = sim({QString::fromLatin1(command), f});
+        EXPECT_EQ(r.exitCode, 6) << command << ::testing::PrintToString(r);
+        EXPECT_EQ(r.err, QStringLiteral("klxctl: cannot read %1: %2\n")
+                             .arg(f, QString::fromLatin1(GetParam().reason)))
+            << command;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KlxctlUnreadableFile,
+    ::testing::Values(
+        UnreadableFile{"Pipe",
+                       [](const Klxctl &ctl) {
+                           const QString f = ctl.file(QStringLiteral("pipe.qtd"));
+                           return ::mkfifo(QFile::encodeName(f).constData(), 0600) == 0 ? f
+                                                                                        : QString();
+                       },
+                       "Not a regular file"},
+        UnreadableFile{"DeviceNode", [](const Klxctl &) { return QStringLiteral("/dev/zero"); },
+                       "Not a regular file"},
+        UnreadableFile{"Huge",
+                       [](const Klxctl &ctl) {
+                           QFile f(ctl.file(QStringLiteral("huge.qtd")));
+                           const bool made = f.open(QIODevice::WriteOnly) &&
+                                             f.write(dataFileBytes(sampleLines())) > 0 &&
+                                             f.resize(100 * 1024 * 1024); // sparse
+                           return made ? f.fileName() : QString();
+                       },
+                       "Over 1 MB, too large for a data file"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(KlxctlCommandLine, UploadThatCannotWriteLeavesNoFile)
@@ -308,6 +366,32 @@ INSTANTIATE_TEST_SUITE_P(
                       UnwritableTarget{"TargetIsAFolder", "dir", "it is a folder"},
                       UnwritableTarget{"FolderIsAFile", "plain/out.qtd", "%1 is not a folder"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// As on a full disk: klxctl's files may grow to 300 bytes only, and a write past that fails
+// with EFBIG instead of ending the process.
+TEST_F(KlxctlCommandLine, UploadThatDoesNotFitKeepsTheOldFileAndEndsWithExitCode6)
+{
+    const QString f = ctl.file(QStringLiteral("backup.qtd"));
+    const QByteArray old = dataFileBytes(sampleLines());
+    ASSERT_TRUE(writeFile(f, old));
+    QProcess p;
+    ctl.prepare(p, {QStringLiteral("--simulator"), QStringLiteral("upload"), f});
+    p.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{300, 300};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    p.start();
+    p.closeWriteChannel();
+    const CliResult r = Klxctl::finish(p, clock);
+    EXPECT_EQ(r.exitCode, 6) << ::testing::PrintToString(r);
+    EXPECT_EQ(r.err, QStringLiteral("klxctl: cannot write %1: File too large\n").arg(f));
+    EXPECT_EQ(QString::fromLatin1(readFile(f)), QString::fromLatin1(old));
+    EXPECT_EQ(QDir(ctl.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("backup.qtd"), QStringLiteral("config")}));
+}
 
 TEST_F(KlxctlCommandLine, TransfersSayWhatWasDoneUnlessQuiet)
 {

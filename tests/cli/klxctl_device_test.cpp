@@ -194,6 +194,16 @@ TEST_F(KlxctlDevice, SpeedHuntFindsTheControllersSpeedAndKeepsIt)
     EXPECT_EQ(direct.exitCode, 0) << ::testing::PrintToString(direct);
 }
 
+TEST_F(KlxctlDevice, SavedSpeedThatIsNoStandardSpeedStartsTheHuntAt9600)
+{
+    startSim({QStringLiteral("--speed"), QStringLiteral("19200")});
+    klx::Settings(ctl.settingsFile())
+        .save(klx::Settings::kSection1, QStringLiteral("BPS"), QStringLiteral("-1"));
+    const CliResult r = on({QStringLiteral("info")});
+    ASSERT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
+    EXPECT_TRUE(r.outLines().contains(QStringLiteral("speed: 19200")));
+}
+
 TEST_F(KlxctlDevice, StatusShowsTheErrorAnAxisReports)
 {
     startSim();

@@ -228,6 +228,26 @@ TEST_F(KlxctlSimulator, VerifyComparesOnlyTheChosenPartsAndAxis)
               QStringLiteral("X  Speed Multiplier: file 99, controller 12"));
 }
 
+// Files that went through other systems: their lines and blocks are found all the same.
+TEST_F(KlxctlSimulator, FilesWithOtherLineEndsOrAByteOrderMarkDownloadAlike)
+{
+    const QString reference = sample();
+    const QByteArray lines = dataFileBytes(sampleLines());
+    const std::pair<const char *, QByteArray> forms[] = {
+        {"cr.qtd", QByteArray(lines).replace("\r\n", "\r")},
+        {"crcrlf.qtd", QByteArray(lines).replace("\r\n", "\r\r\n")},
+        {"bom.qtd", "\xEF\xBB\xBF" + lines},
+    };
+    for (const auto &[name, bytes] : forms) {
+        const QString f = ctl.file(QString::fromLatin1(name));
+        ASSERT_TRUE(writeFile(f, bytes));
+        const CliResult r =
+            sim({QStringLiteral("download"), f, QStringLiteral("verify"), reference});
+        EXPECT_EQ(r.exitCode, 0) << name << ::testing::PrintToString(r);
+        EXPECT_EQ(r.outLines(), QStringList{QStringLiteral("no differences")}) << name;
+    }
+}
+
 TEST_F(KlxctlSimulator, PartialUploadKeepsTheRestOfAnExistingFile)
 {
     const QString file = sample();
@@ -268,7 +288,7 @@ TEST_F(KlxctlSimulator, UploadWritesExactlyTheApplicationsDataFile)
     lines.next();
     klx::ParamSet params;
     klx::ProgramTable program;
-    klx::ReadDataBlocks(lines, params, program, true, {});
+    klx::ReadDataBlocks(lines, params, program, true);
     const QStringList rewritten =
         klx::dataFileLines(params, program, QStringLiteral("QT850KW"), m.captured(1), {});
     EXPECT_EQ(bodyLines(bytes), bodyLines(dataFileBytes(rewritten)));

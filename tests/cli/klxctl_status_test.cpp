@@ -235,4 +235,72 @@ TEST_F(KlxctlStatus, UploadIntoAMissingFolderFailsBeforeReadingTheController)
     EXPECT_TRUE(r.err.contains(QStringLiteral("does not exist"))) << r.err.toStdString();
 }
 
+struct IncompleteFile
+{
+    const char *name;
+    QStringList args; // the command and its options; the file follows
+    QStringList lines;
+    const char *lacking;
+};
+
+void PrintTo(const IncompleteFile &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class KlxctlIncompleteFile : public KlxctlStatus,
+                             public ::testing::WithParamInterface<IncompleteFile>
+{};
+
+// Read as far as it goes, the file would pass factory values for what it lacks to the
+// controller, or into the file an upload keeps.
+TEST_P(KlxctlIncompleteFile, IsAReadErrorAndNothingIsTransferred)
+{
+    const QString file = ctl.file(QStringLiteral("part.qtd"));
+    const QByteArray content = dataFileBytes(GetParam().lines);
+    ASSERT_TRUE(writeFile(file, content));
+    const CliResult r = run(GetParam().args + QStringList{file});
+    EXPECT_EQ(r.exitCode, 6) << ::testing::PrintToString(r);
+    EXPECT_EQ(r.err, QStringLiteral("klxctl: %1: File read error. %2\n")
+                         .arg(file, QString::fromLatin1(GetParam().lacking)));
+    for (const char *keyword : {"IXS", "IHS", "SET", "IXR", "IHR"})
+        EXPECT_EQ(sim.controller.commandCount(QString::fromLatin1(keyword)), 0) << keyword;
+    EXPECT_EQ(readFile(file), content);
+}
+
+QStringList programsOnly()
+{
+    return sampleLines().mid(0, 4) + sampleLines().mid(19);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KlxctlIncompleteFile,
+    ::testing::Values(IncompleteFile{"DownloadOfAFileCutAfterItsHeader",
+                                     {QStringLiteral("download")},
+                                     sampleLines().mid(0, 4),
+                                     "It has no \"# X axis\" block."},
+                      IncompleteFile{"DownloadOfAFileCutInsideTheYParameters",
+                                     {QStringLiteral("download")},
+                                     sampleLines().mid(0, 17),
+                                     "It ends inside its \"# Y axis\" block."},
+                      IncompleteFile{"VerifyOfAFileWithoutPrograms",
+                                     {QStringLiteral("verify")},
+                                     sampleLines().mid(0, 19),
+                                     "It has no \"# PROGRAM\" block."},
+                      // Program positions are in the units of the file's pulse scale.
+                      IncompleteFile{"ProgramDownloadWithoutThePulseScale",
+                                     {QStringLiteral("--program"), QStringLiteral("download")},
+                                     programsOnly(),
+                                     "It has no \"# X axis\" block."},
+                      IncompleteFile{"ProgramUploadIntoAFileWithoutParameters",
+                                     {QStringLiteral("--program"), QStringLiteral("upload")},
+                                     programsOnly(),
+                                     "It has no \"# X axis\" block."},
+                      IncompleteFile{"YParameterUploadIntoAFileWithoutX",
+                                     {QStringLiteral("--parameters"), QStringLiteral("--axis"),
+                                      QStringLiteral("Y"), QStringLiteral("upload")},
+                                     sampleLines().mid(0, 4) + sampleLines().mid(11),
+                                     "It has no \"# X axis\" block."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "datafile/data_file.h"
+#include "datafile/file_access.h"
 
 #include "core/strings.h"
 #include "support/link_fixture.h"
@@ -9,6 +10,10 @@
 
 #include <QFile>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 using namespace klx;
 
 namespace {
@@ -16,6 +21,32 @@ namespace {
 const QString kReadError = QStringLiteral("File read error.");
 const QString kOtherModel = QStringLiteral("This data file is not right by style.");
 const QString kWrongSuffix = QStringLiteral("This filename have wrong suffix. May I save?");
+
+// Files of this process may grow to `bytes` only, as on a nearly full disk; writes beyond fail
+// with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, savedHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit saved_{};
+    void (*savedHandler_)(int) = SIG_DFL;
+};
 
 class DataFileTest : public ::testing::Test, public LinkFixture
 {
@@ -177,6 +208,55 @@ TEST_F(DataFileTest, FailedSaveAsksTheErrorQuestionAndKeepsTheFlags)
     EXPECT_TRUE(anyChangedFlag());
 }
 
+TEST_F(DataFileTest, SaveThatDoesNotFitKeepsTheOldFileAndSaysWhy)
+{
+    const QByteArray old = "# QT850KW-V1.00 Data File   old\r\n";
+    writeFile("full.qtd", old);
+    fillSomething();
+    setChangedFlags();
+    bool written = true;
+    {
+        const FileSizeLimit limit(300); // the file needs about 700 bytes
+        written = WriteDataFileTo(s, path("full.qtd"));
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(QString::fromLatin1(readFile("full.qtd")), QString::fromLatin1(old));
+    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{"full.qtd"})
+        << "the unfinished copy is removed";
+    ASSERT_EQ(prompter.shown.size(), 2);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Error No:"));
+    EXPECT_TRUE(prompter.shown[0].text.contains("File too large"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(prompter.shown[1].text, "Do you stop to Write file?");
+    EXPECT_TRUE(anyChangedFlag());
+}
+
+TEST_F(DataFileTest, SaveOntoSomethingOtherThanARegularFileIsRefused)
+{
+    const QString fifo = path("pipe.qtd");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    setChangedFlags();
+    EXPECT_FALSE(WriteDataFileTo(s, fifo));
+    struct stat st = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still there";
+    ASSERT_EQ(prompter.shown.size(), 2);
+    EXPECT_TRUE(prompter.shown[0].text.contains("Not a regular file: " + fifo))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(prompter.shown[1].text, "Do you stop to Write file?");
+    EXPECT_TRUE(anyChangedFlag());
+    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files | QDir::System), QStringList{"pipe.qtd"});
+    // A device node is refused by the same check (asked only: never written to).
+    EXPECT_TRUE(saveTargetProblem("/dev/null"));
+
+    // A link to a regular file is saved through.
+    writeFile("real.qtd", "old");
+    ASSERT_TRUE(QFile::link(path("real.qtd"), path("link.qtd")));
+    EXPECT_TRUE(WriteDataFileTo(s, path("link.qtd")));
+    EXPECT_TRUE(QFileInfo(path("link.qtd")).isSymLink());
+    EXPECT_TRUE(readFile("real.qtd").startsWith("# QT850KW"));
+}
+
 TEST_F(DataFileTest, FilesThatAreNoDataFileChangeNothing)
 {
     struct Case
@@ -211,12 +291,43 @@ TEST_F(DataFileTest, FilesThatAreNoDataFileChangeNothing)
     EXPECT_TRUE(anyChangedFlag());
 }
 
+// A pipe would block the open until a writer comes; a device or a huge file would be read
+// into memory whole.
+TEST_F(DataFileTest, OnlyRegularFilesOfAFewKilobytesAreRead)
+{
+    const QString fifo = path("pipe.qtd");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QFile huge(path("huge.qtd"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write("# QT850KW-V1.00 Data File\r\n");
+    ASSERT_TRUE(huge.resize(2 * 1024 * 1024)); // sparse
+    huge.close();
+    const std::pair<QString, QString> cases[] = {
+        {fifo, "Not a regular file: " + fifo},
+        {"/dev/zero", "Not a regular file: /dev/zero"},
+        {huge.fileName(), "Over 1 MB, too large for a data file: " + huge.fileName()},
+    };
+    for (const auto &[name, description] : cases) {
+        prompter.shown.clear();
+        setChangedFlags();
+        prompter.files = {name};
+        EXPECT_FALSE(ReadDataFile(s)) << name.toStdString();
+        ASSERT_EQ(prompter.shown.size(), 2) << name.toStdString();
+        EXPECT_TRUE(prompter.shown[0].text.startsWith("Error No:"));
+        EXPECT_TRUE(prompter.shown[0].text.endsWith("  " + description))
+            << prompter.shown[0].text.toStdString();
+        EXPECT_EQ(prompter.shown[1].text, "Do you stop to read file?");
+        EXPECT_TRUE(anyChangedFlag());
+    }
+}
+
 TEST_F(DataFileTest, FileOfTheOtherModelAsksAgainForAFile)
 {
     writeFile("one.qtd", "# QT830K-V1.00 Data File   05-Mar-24  14:05\r\n# X axis\r\n# MODE\r\n"
                          "1\r\n");
-    writeFile("two.qtd", "# QT850KW-V1.00 Data File\r\n# X axis\r\n# MODE\r\n1/ 1\r\n"
-                         "# HOME SEARCH\r\n1\r\n");
+    s.params.ModeItem[AxisX][1] = 1;
+    ASSERT_TRUE(WriteDataFileTo(s, path("two.qtd")));
+    s.params = ParamSet();
     prompter.files = {path("one.qtd"), path("two.qtd")};
     EXPECT_TRUE(ReadDataFile(s));
     EXPECT_EQ(prompter.fileRequests.size(), 2);
@@ -232,7 +343,8 @@ TEST_F(DataFileTest, NamedFileIsReadAsAChosenOne)
     const QString good = path("sub/good.qtd");
     const QString other = path("sub/other.qtd");
     const QString gone = path("sub/gone.qtd");
-    writeFile("sub/good.qtd", "# QT850KW-V1.00 Data File\r\n# X axis\r\n# MODE\r\n0/ 1\r\n");
+    s.params.ModeItem[AxisX][1] = 1;
+    ASSERT_TRUE(WriteDataFileTo(s, good));
     writeFile("sub/other.qtd", "# QT830K-V1.00 Data File\r\n# X axis\r\n# MODE\r\n1\r\n");
     struct Case
     {
@@ -267,6 +379,32 @@ TEST_F(DataFileTest, NamedFileIsReadAsAChosenOne)
         EXPECT_EQ(s.state.DefDataDir, path("sub")) << c.name << ": the file's folder is kept";
         EXPECT_EQ(settings.get(Settings::kSection1, "DefDataDir"), path("sub")) << c.name;
     }
+}
+
+// Read as far as it goes, the file would put factory values in place of what it lacks and,
+// while on line, send them to the controller.
+TEST_F(DataFileTest, FileLackingABlockIsAReadErrorAndChangesNothing)
+{
+    RegisterFake ctl(*port);
+    goOnline();
+    fillSomething();
+    ASSERT_TRUE(WriteDataFileTo(s, path("whole.qtd")));
+    const QByteArray whole = readFile("whole.qtd");
+    writeFile("cut.qtd", whole.left(whole.indexOf("# Y axis")));
+    s.params.ParamTable[4][AxisX] = 55; // the file has 77
+    s.program.setRegisterFields(AxisX, 9, {{"END"}});
+    setChangedFlags();
+    prompter.files = {path("cut.qtd")};
+    EXPECT_FALSE(ReadDataFile(s));
+    EXPECT_EQ(prompter.shownTexts(),
+              QStringList{"File read error.\nIt has no \"# Y axis\" block."});
+    EXPECT_EQ(prompter.shown.value(0).icon, Icon::Exclamation);
+    EXPECT_EQ(s.params.ParamTable[4][AxisX], 55);
+    EXPECT_EQ(s.program.cell(10, 1), "END");
+    EXPECT_TRUE(ctl.commands.isEmpty()) << ctl.commands.join(", ").toStdString();
+    EXPECT_TRUE(anyChangedFlag());
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_FALSE(s.state.TransferActive);
 }
 
 TEST_F(DataFileTest, ReadingOnLineEndsWithAFullDownload)

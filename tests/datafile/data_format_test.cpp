@@ -1,6 +1,9 @@
 #include "datafile/data_format.h"
 #include "datafile/data_reader.h"
 
+#include "core/numbers.h"
+#include "parameter/param_registers.h"
+#include "program/register_word.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -106,21 +109,71 @@ TEST(DataFormat, WritesTheExampleLineForLine)
 
 TEST(DataFormat, ReadingTheExampleAndWritingItAgainGivesTheSameLines)
 {
-    for (const char *eol : {"\r\n", "\n"}) {
+    const std::pair<const char *, QByteArray> forms[] = {
+        {"CR LF", joined(kExample, "\r\n")},
+        {"LF", joined(kExample, "\n")},
+        {"CR", joined(kExample, "\r")},
+        {"CR CR LF", joined(kExample, "\r\r\n")},
+        {"no line end after the last line", joined(kExample, "\r\n").chopped(2)},
+        {"byte-order mark", "\xEF\xBB\xBF" + joined(kExample, "\r\n")},
+    };
+    for (const auto &[form, bytes] : forms) {
         ParamSet params;
         ProgramTable table;
-        DataLines file = DataLines::fromBytes(joined(kExample, eol));
-        ASSERT_EQ(checkDataHeader(file.next(), "QT850KW"), DataHeader::Ok);
-        int programBlocks = 0;
-        ReadDataBlocks(file, params, table, true, [&] { ++programBlocks; });
-        EXPECT_EQ(programBlocks, 1);
-        EXPECT_EQ(dataFileLines(params, table, "QT850KW", "V1.00", kWhen), kExample)
-            << "line ends " << (eol[0] == '\r' ? "CRLF" : "LF");
+        const DataRead read = ReadDataContent(bytes, "QT850KW", params, table);
+        ASSERT_EQ(read.header, DataHeader::Ok) << form;
+        EXPECT_EQ(read.blocks.firstLacking(modelBlocks(true)), "") << form;
+        EXPECT_EQ(dataFileLines(params, table, "QT850KW", "V1.00", kWhen), kExample) << form;
         EXPECT_EQ(table.cell(1, 2), "1,000");
         EXPECT_EQ(table.cell(1, 8), "-250.5");
         EXPECT_EQ(params.ParamTable[13][AxisY], 12.5);
         EXPECT_EQ(params.HomeItem[AxisY][12], 3);
         EXPECT_EQ(params.HomeItem[AxisY][13], 1);
+    }
+}
+
+// The controller receives whole pulses, halves to even. The file holds the user value of
+// those pulses, so a file read back sends what the tables sent and is written the same again.
+TEST(DataFormat, PositionsAreWrittenAsThePulsesTheControllerReceives)
+{
+    struct Case
+    {
+        double numerator;
+        double value;
+        QString written;
+        qint32 pulses;
+    };
+    const Case cases[] = {
+        {1000, -250.5, "-250", -250}, {1000, 251.5, "252", 252},
+        {1000, 0.5, "0", 0},          {1000, 7, "7", 7},
+        {10000, 12.25, "12.2", 122},  {10000, 12.35, "12.4", 124},
+        {2000, 12.25, "12", 24},      {2000, 12.5, "12.5", 25},
+        {3000, 0.5, "0.7", 2},
+    };
+    const int reg16 = paramRowRegister(13);
+    for (const Case &c : cases) {
+        const QString name = QStringLiteral("%1 at %2/1000").arg(c.value).arg(c.numerator);
+        ParamSet params;
+        params.ParamTable[17][AxisX] = c.numerator;
+        params.ParamTable[13][AxisX] = c.value;
+        ProgramTable table;
+        setRegister(table, 0, AxisX, {"ABS", QString::number(c.value), "1", "0", "0", "0"});
+        ASSERT_EQ(ParamRegisterValue(params, AxisX, reg16).pulses, c.pulses) << name.toStdString();
+        const quint32 word = EncodeRegister(table, params, AxisX, 0);
+        ASSERT_EQ(signExtend24(word & 0xFFFFFF), c.pulses) << name.toStdString();
+
+        const QStringList lines = dataFileLines(params, table, "QT850KW", "V1.00", kWhen);
+        EXPECT_EQ(SplitFields(lines.at(10)).value(13), c.written) << name.toStdString();
+        EXPECT_EQ(SplitFields(lines.at(21)).value(3), c.written) << name.toStdString();
+
+        ParamSet readParams;
+        ProgramTable readTable;
+        ReadDataContent(joined(lines, "\r\n"), "QT850KW", readParams, readTable);
+        EXPECT_EQ(ParamRegisterValue(readParams, AxisX, reg16).pulses, c.pulses)
+            << name.toStdString();
+        EXPECT_EQ(EncodeRegister(readTable, readParams, AxisX, 0), word) << name.toStdString();
+        EXPECT_EQ(dataFileLines(readParams, readTable, "QT850KW", "V1.00", kWhen), lines)
+            << name.toStdString();
     }
 }
 
@@ -131,16 +184,18 @@ TEST(DataFormat, ProgramLinesByModel)
     setRegister(two, 6, AxisY, {"TIM", "1,000"});
     setRegister(two, 7, AxisX, {"IJP", "3-5"});
     setRegister(two, 8, AxisX, {" ", "  "});
-    EXPECT_EQ(programLine(two, 4), std::nullopt);
-    EXPECT_EQ(programLine(two, 5), "05/ X/ NOP/ / / / / /  Y// / / / ");
-    EXPECT_EQ(programLine(two, 6), "06/ X/ / / / / / /  Y/TIM/ 1000/ / / ");
-    EXPECT_EQ(programLine(two, 7), "07/ X/ IJP/ 3-5/ / / / /  Y// / / / ");
-    EXPECT_EQ(programLine(two, 8), std::nullopt) << "blank cells are empty";
+    EXPECT_EQ(programLine(two, {}, 4), std::nullopt);
+    EXPECT_EQ(programLine(two, {}, 5), "05/ X/ NOP/ / / / / /  Y// / / / ");
+    EXPECT_EQ(programLine(two, {}, 6), "06/ X/ / / / / / /  Y/TIM/ 1000/ / / ");
+    EXPECT_EQ(programLine(two, {}, 7), "07/ X/ IJP/ 3-5/ / / / /  Y// / / / ");
+    EXPECT_EQ(programLine(two, {}, 8), std::nullopt) << "blank cells are empty";
 
     ProgramTable one;
     one.setUp(false);
     setRegister(one, 63, AxisX, {"ABS", "12.50", "4", "3", "1"});
-    EXPECT_EQ(programLine(one, 63), "63/ X/ ABS/ 12.5/ 4/ 3/ 1");
+    ParamSet tenths;
+    tenths.ParamTable[17][AxisX] = 10000;
+    EXPECT_EQ(programLine(one, tenths, 63), "63/ X/ ABS/ 12.5/ 4/ 3/ 1");
 }
 
 TEST(DataFormat, SplittingFields)
@@ -171,6 +226,55 @@ TEST(DataFormat, HeaderChecks)
     EXPECT_EQ(checkDataHeader("# QT830K-V1.00 Data File", "QT850KW"), DataHeader::OtherModel);
     EXPECT_EQ(checkDataHeader("#", "QT850KW"), DataHeader::NotADataFile);
     EXPECT_EQ(checkDataHeader("", "QT850KW"), DataHeader::NotADataFile);
+    EXPECT_EQ(dataFileModel("# QT830K-V1.00 Data File   05-Mar-24  14:05"), "QT830K");
+    EXPECT_EQ(dataFileModel("# QT830KW-V1.00 Data File"), "QT830KW");
+    EXPECT_EQ(dataFileModel("# QT850KW Data File"), "QT850KW");
+}
+
+// A file cut short, or whose lines were not told apart, must not pass for a whole one: what
+// it lacks would be transferred as factory values.
+TEST(DataFormat, BlocksNotReadWholeAreNamed)
+{
+    const auto without = [](qsizetype from, qsizetype count) {
+        QStringList lines = kExample;
+        lines.remove(from, count);
+        return lines;
+    };
+    QStringList cutValues = kExample.mid(0, 11);
+    cutValues[10] = "10/ 400/ 40";
+    QStringList shortModes = kExample;
+    shortModes[6] = "0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 1/ 0";
+    struct Case
+    {
+        const char *name;
+        QStringList lines;
+        QList<DataBlock> needed;
+        QString lacking;
+    };
+    const QList<DataBlock> all = modelBlocks(true);
+    const Case cases[] = {
+        {"cut after the header", kExample.mid(0, 4), all, "It has no \"# X axis\" block."},
+        {"cut after # MODE", kExample.mid(0, 6), all, "It ends inside its \"# X axis\" block."},
+        {"cut inside the parameter values", cutValues, all,
+         "Its \"# X axis\" block has 3 of the 19 \"# PARAMETER\" values."},
+        {"a mode value short", shortModes, all,
+         "Its \"# X axis\" block has 10 of the 11 \"# MODE\" values."},
+        {"no Y home search", without(15, 2), all,
+         "Its \"# Y axis\" block has no \"# HOME SEARCH\" line."},
+        {"cut before the programs", kExample.mid(0, 19), all, "It has no \"# PROGRAM\" block."},
+        {"cut before the programs, parameters needed",
+         kExample.mid(0, 19),
+         {DataBlock::AxisX, DataBlock::AxisY},
+         ""},
+        {"no Y block, the one-axis model's needs", without(12, 7), modelBlocks(false), ""},
+        {"empty program block", kExample.mid(0, 21), all, ""},
+    };
+    for (const Case &c : cases) {
+        ParamSet params;
+        ProgramTable table;
+        const DataRead read = ReadDataContent(joined(c.lines, "\r\n"), "QT850KW", params, table);
+        EXPECT_EQ(read.blocks.firstLacking(c.needed), c.lacking) << c.name;
+    }
 }
 
 TEST(DataFormat, AxisBlockReadingKeepsWhatTheFileDoesNotSay)
@@ -180,6 +284,7 @@ TEST(DataFormat, AxisBlockReadingKeepsWhatTheFileDoesNotSay)
         const char *name;
         QStringList lines; // after "# X axis"
         bool more;
+        QString lacking;
         std::function<void(const ParamSet &)> check;
     };
     const Case cases[] = {
@@ -187,6 +292,7 @@ TEST(DataFormat, AxisBlockReadingKeepsWhatTheFileDoesNotSay)
          {"# MODE", "2/ -1/ x/ 1", "# HOME SEARCH",
           "0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 7", "# PARAMETER", "abc/ 2.5/ 3.5", "next"},
          true,
+         "Its \"# X axis\" block has 4 of the 11 \"# MODE\" values.",
          [](const ParamSet &p) {
              EXPECT_EQ(p.ModeItem[0][0], 0);
              EXPECT_EQ(p.ModeItem[0][1], 0);
@@ -202,6 +308,7 @@ TEST(DataFormat, AxisBlockReadingKeepsWhatTheFileDoesNotSay)
         {"no mode section",
          {"# HOME SEARCH", "1/ 1/ 1", "# PARAMETER", "5", "next"},
          true,
+         "Its \"# X axis\" block has no \"# MODE\" line.",
          [](const ParamSet &p) {
              EXPECT_EQ(p.ModeItem[0][8], 1);
              EXPECT_EQ(p.HomeItem[0][15], 1);
@@ -210,17 +317,25 @@ TEST(DataFormat, AxisBlockReadingKeepsWhatTheFileDoesNotSay)
         {"ends after the mode values",
          {"# MODE", "1"},
          false,
+         "Its \"# X axis\" block has 1 of the 11 \"# MODE\" values.",
          [](const ParamSet &p) { EXPECT_EQ(p.ModeItem[0][0], 1); }},
         {"ends right after the parameter values",
          {"# MODE", "1", "# HOME SEARCH", "1", "# PARAMETER", "7"},
          false,
+         "Its \"# X axis\" block has 1 of the 11 \"# MODE\" values.",
          [](const ParamSet &p) { EXPECT_EQ(p.ParamTable[0][0], 7); }},
-        {"nothing follows", {}, false, [](const ParamSet &) {}},
+        {"nothing follows",
+         {},
+         false,
+         "It ends inside its \"# X axis\" block.",
+         [](const ParamSet &) {}},
     };
     for (const Case &c : cases) {
         ParamSet p;
         DataLines file(c.lines);
-        EXPECT_EQ(ReadParamBlock(file, p, AxisX), c.more) << c.name;
+        const ParamBlockRead read = ReadParamBlock(file, p, AxisX);
+        EXPECT_EQ(read.more, c.more) << c.name;
+        EXPECT_EQ(read.lacking, c.lacking) << c.name;
         c.check(p);
     }
 }
@@ -258,7 +373,7 @@ TEST(DataFormat, OneAxisModelSkipsTheYBlock)
     table.setUp(false);
     DataLines file = DataLines::fromBytes(joined(kExample, "\r\n"));
     file.next();
-    ReadDataBlocks(file, params, table, false, {});
+    ReadDataBlocks(file, params, table, false);
     EXPECT_EQ(params.ParamTable[0][AxisY], 10) << "Y keeps its values";
     EXPECT_EQ(params.ModeItem[AxisY][0], 0);
     EXPECT_EQ(table.cell(1, 1), "ABS");

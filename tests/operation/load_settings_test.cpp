@@ -71,6 +71,18 @@ TEST_F(SettingsTest, WithoutASavedDataFolderTheDialogStartsInTheUsersFolders)
     EXPECT_EQ(stored("DefDataDir"), QStringLiteral("-")) << "the default is not written back";
 }
 
+TEST_F(SettingsTest, SavedSpeedThatIsNoStandardSpeedFallsBackTo9600)
+{
+    for (const char *saved : {"-1", "1200", "fast", "9600.5"}) {
+        settings.save(Settings::kSection1, QStringLiteral("BPS"), QString::fromLatin1(saved));
+        s.state.BpsText = QStringLiteral("115200");
+        LoadSettings(s);
+        EXPECT_EQ(s.state.BpsText, QStringLiteral("9600")) << saved;
+        EXPECT_EQ(stored("BPS"), QStringLiteral("9600")) << saved;
+        EXPECT_TRUE(s.main.menuBps[5].checked) << saved;
+    }
+}
+
 TEST_F(SettingsTest, StartUpValues)
 {
     s.state.PollInterval = 25;
