@@ -473,8 +473,8 @@ void frmPrgEdit::renderGrid()
 void frmPrgEdit::renderEditRow()
 {
     const PrgEditRecord &r = s_.prgEdit;
-    if (isEnabled() != r.enabled)
-        setEnabled(r.enabled);
+    if (client_->isEnabled() != r.enabled)
+        kit::setInputEnabled(this, r.enabled);
     renderEntry(txtReg_, r.txtReg);
     renderScroll(VScroll1_, r.VScroll1);
     for (int list = 0; list < 9; ++list)

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMetaObject>
 #include <QPalette>
 #include <QPointer>
@@ -68,6 +70,16 @@ template <typename F> void closeOrHide(QCloseEvent *event, bool closing, F hide)
     }
     event->ignore();
     hide();
+}
+
+// EnableWindows for a window that owns other windows: its menus and controls take no input,
+// while the window itself stays enabled. Qt disables the dialogs of a disabled window with
+// it, and the progress window's Cancel, the block edit message and the message boxes raised
+// during a transfer must stay live.
+inline void setInputEnabled(QMainWindow *window, bool enabled)
+{
+    window->centralWidget()->setEnabled(enabled);
+    window->menuBar()->setEnabled(enabled);
 }
 
 // Runs a handler that may wait on the controller after the widget has finished its event.

@@ -116,7 +116,7 @@ TEST_F(FrmPrgEditTest, DeleteKeyOffLineMovesTheXColumnsUp)
     EXPECT_TRUE(s.program.PrgChanged[AxisX]);
     EXPECT_FALSE(s.program.PrgChanged[AxisY]);
     EXPECT_TRUE(commands().isEmpty());
-    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(grid()->isEnabled());
     EXPECT_TRUE(grid()->hasFocus()) << "the grid takes the next key at once";
 }
 
@@ -134,18 +134,22 @@ TEST_F(FrmPrgEditTest, InsertThatWouldPushOutRegister63CanBeCancelled)
     EXPECT_EQ(cell(1, 1), "NOP");
     EXPECT_EQ(cell(64, 1), "END");
     EXPECT_FALSE(s.program.PrgChanged[AxisX]);
-    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(grid()->isEnabled());
 }
 
 TEST_F(FrmPrgEditTest, OnLineDeleteShowsTheEditMessageAndRewritesToTheEnd)
 {
     goOnline();
     bool shown = false;
+    bool gridTookInput = false;
+    bool messageGreyed = false;
     QString caption;
     QObject::connect(&s.views, &ViewNotifier::changed, w.editMessage(), [&] {
         if (w.editMessage()->isVisible()) {
             shown = true;
             caption = ui::child<QLabel>(w.editMessage(), "Label1")->text();
+            gridTookInput = gridTookInput || grid()->isEnabled();
+            messageGreyed = messageGreyed || !w.editMessage()->isEnabled();
         }
     });
     ui::clickCell(grid(), 10, 0);
@@ -154,6 +158,9 @@ TEST_F(FrmPrgEditTest, OnLineDeleteShowsTheEditMessageAndRewritesToTheEnd)
     ASSERT_TRUE(waitFor([this] { return !w.editMessage()->isVisible(); }));
     EXPECT_TRUE(shown);
     EXPECT_EQ(caption, "Delete  &");
+    // The edit window takes no input meanwhile, but its message is not greyed with it.
+    EXPECT_FALSE(gridTookInput);
+    EXPECT_FALSE(messageGreyed);
     const QStringList sent = commands();
     EXPECT_EQ(sent.first(), "IXS XA,FFFFFFFF");
     EXPECT_EQ(sent.last(), "IXS X3F,FFFFFFFF");
