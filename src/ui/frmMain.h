@@ -144,6 +144,7 @@ private:
     void renderRequests();
     void renderLamps();
     void renderAxisRows();
+    Control reading(const Control &box) const;
     void renderGroups();
     void renderMenus();
 };
