@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QColor>
+#include <QFont>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -70,6 +72,18 @@ template <typename F> void closeOrHide(QCloseEvent *event, bool closing, F hide)
     }
     event->ignore();
     hide();
+}
+
+// The few Japanese texts take their glyphs from a Japanese font when the desktop font has
+// none: fontconfig's own choice may be a Chinese or Korean font, or none. Only the families
+// are set, so the size still follows the desktop font.
+inline void preferJapaneseGlyphs(QWidget *w)
+{
+    QFont families;
+    families.setFamilies({QFontInfo(w->font()).family(), QStringLiteral("Noto Sans CJK JP"),
+                          QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"),
+                          QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic")});
+    w->setFont(families);
 }
 
 // EnableWindows for a window that owns other windows: its menus and controls take no input,
