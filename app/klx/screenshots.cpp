@@ -10,9 +10,10 @@
 #include "operation/main_jog.h"
 #include "operation/main_program.h"
 #include "parameter/parameter_window.h"
-#include "program/prg_edit_window.h"
 #include "transfer/download.h"
 #include "transfer/prog_bar.h"
+#include "transfer/transfer_common.h"
+#include "transfer/upload.h"
 #include "ui/app_icon.h"
 #include "ui/frmAbout.h"
 #include "ui/frmConnectMsg.h"
@@ -33,6 +34,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -94,7 +96,8 @@ public:
         waitFor([w] { return w->isVisible(); }, 2000);
         QCoreApplication::processEvents();
         const QPixmap client = w->grab();
-        const bool frameless = w->windowFlags().testFlag(Qt::FramelessWindowHint);
+        const bool frameless =
+            w->windowFlags().testFlag(Qt::FramelessWindowHint) || w->windowType() == Qt::Popup;
         const int bar = frameless ? 0 : 26;
         QImage image(client.width(), client.height() + bar, QImage::Format_RGB32);
         image.fill(QColor(60, 70, 90));
@@ -144,6 +147,7 @@ void smallWindows(Shots &shots)
     shots.save(&prgError, QStringLiteral("frmPrgError"));
     QMessageBox box(QMessageBox::NoIcon, kAppTitle, Str(103), QMessageBox::Ok);
     shots.save(&box, QStringLiteral("message-communication-error"));
+    shots.save(frmAbout::noSystemInformationBox().get(), QStringLiteral("message-no-system-info"));
 }
 
 void offLine(Shots &shots, Prompter &prompter)
@@ -228,6 +232,22 @@ void errorOnTheLine(Shots &shots, Application &app)
     shots.save(&app.mainWindow(), QStringLiteral("frmMain-error"));
 }
 
+// The controller falls silent in the middle of a jog: "Off Line", the last position and
+// speed greyed.
+void linkLost(Shots &shots, Application &app)
+{
+    Session &s = app.session();
+    selectContinuousAtSpeed3(s);
+    DriveStart(s, 3); // Y plus: X stands in its emergency stop
+    shots.note(waitFor([&s] { return s.main.lblSpeed[1].text != QLatin1String("0"); }),
+               "the jog before the link loss");
+    pause(300);
+    app.simulator()->setFault(klxsim::Fault::Silent);
+    shots.note(waitFor([&s] { return !s.state.OnLine; }), "the link loss");
+    pause(200);
+    shots.save(&app.mainWindow(), QStringLiteral("frmMain-link-lost"));
+}
+
 void progressWindow(Shots &shots, Application &app)
 {
     Session &s = app.session();
@@ -250,15 +270,32 @@ bool openWith(Application &app, const char *button, QWidget *window)
     return waitFor([window] { return window->isVisible(); }, 5000);
 }
 
+// The program editor's Edit menu, open, with the grid's keys beside its items.
+void editMenu(Shots &shots, QWidget &editor)
+{
+    auto *menu = editor.findChild<QMenu *>(QStringLiteral("menuEditMenu"));
+    if (!menu) {
+        shots.note(false, "the Edit menu");
+        return;
+    }
+    menu->popup(editor.mapToGlobal(QPoint(60, 20)));
+    shots.note(waitFor([menu] { return menu->isVisible(); }, 2000), "the Edit menu");
+    shots.save(menu, QStringLiteral("frmPrgEdit-edit-menu"));
+    menu->hide();
+}
+
 // The program editor on the program downloaded before, the three parameter pages, the
 // input/output lamps with some signals on, the joystick pad and the block-edit message.
 void workingWindows(Shots &shots, Application &app, const QString &suffix)
 {
     Session &s = app.session();
-    // As after an upload, opened by the main window's "ProgramEdit..." button.
-    PrgEditAfterFill(s);
+    // The grid as the operator sees it after "Upload" -> "Program" -> "All": positions in user
+    // units with thousands grouped, opened by the main window's "ProgramEdit..." button.
+    shots.note(UploadData(s, QStringLiteral("Prg"), bothAxes(s)), "the program upload");
     shots.note(openWith(app, "cmdDsp(1)", &app.programEditWindow()), "ProgramEdit...");
     shots.save(&app.programEditWindow(), QStringLiteral("frmPrgEdit") + suffix);
+    if (suffix.isEmpty())
+        editMenu(shots, app.programEditWindow());
     s.prgEdit.windowVisible = false;
     shots.note(openWith(app, "cmdDsp(0)", &app.parameterWindow()), "Parameter/Mode...");
     static const char *const pages[] = {"mode", "parameter", "home-search"};
@@ -326,6 +363,7 @@ void twoAxis(Shots &shots, Prompter &prompter)
     workingWindows(shots, app, QString());
     joystickAndEditMessage(shots, app);
     errorOnTheLine(shots, app);
+    linkLost(shots, app);
 }
 
 void oneAxis(Shots &shots, Prompter &prompter)
