@@ -6,7 +6,9 @@
 #include "ui/frmSelStyle.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -83,6 +85,30 @@ Answer answerOf(QMessageBox::StandardButton b)
     }
 }
 
+// The data file dialog. A name typed into a folder that does not exist is refused in the
+// dialog, as the desktop's own dialogs do, so a save never chooses a folder it cannot use.
+class DataFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        const QDir folder = files.isEmpty() ? QDir() : QFileInfo(files.constFirst()).dir();
+        if (acceptMode() == AcceptSave && !files.isEmpty() && !folder.exists()) {
+            QMessageBox box(QMessageBox::Warning, kAppTitle,
+                            QStringLiteral("%1\nFolder not found.\nPlease verify the correct "
+                                           "folder name was given.")
+                                .arg(QDir::toNativeSeparators(folder.absolutePath())),
+                            QMessageBox::Ok, this);
+            box.exec();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 } // namespace
 
 QWidget *QtPrompter::raisingWindow() const
@@ -120,7 +146,7 @@ Answer QtPrompter::message(const MessageBox &box)
 QString QtPrompter::chooseFile(const FileDialogRequest &request)
 {
     QWidget *raisedIn = raisingWindow();
-    QFileDialog dialog(raisedIn, QString(), request.startFolder);
+    DataFileDialog dialog(raisedIn, QString(), request.startFolder);
     dialog.setNameFilters(request.nameFilters);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
