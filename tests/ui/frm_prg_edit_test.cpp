@@ -211,6 +211,8 @@ protected:
             QTest::keyRelease(grid(), letter, Qt::ControlModifier); // the letter, then Ctrl
         }
         ui::settle();
+        // A block operation takes the window's input until its end has been rendered.
+        ASSERT_TRUE(waitFor([this] { return grid()->isEnabled(); }));
     }
 };
 
@@ -222,13 +224,13 @@ TEST_P(GridCtrlKeys, CopyPasteAndCutActWhicheverKeyIsLetGoFirst)
     ctrl(Qt::Key_C);
     ui::clickCell(grid(), 2, 1);
     ctrl(Qt::Key_V);
-    EXPECT_EQ(cell(3, 2), "7");
+    EXPECT_TRUE(waitFor([this] { return cell(3, 2) == "7"; }));
     ui::clickCell(grid(), 1, 1);
     ctrl(Qt::Key_X);
-    EXPECT_EQ(cell(2, 2), "");
+    EXPECT_TRUE(waitFor([this] { return cell(2, 2) == ""; }));
     ui::clickCell(grid(), 4, 1);
     ctrl(Qt::Key_V);
-    EXPECT_EQ(cell(5, 2), "3");
+    EXPECT_TRUE(waitFor([this] { return cell(5, 2) == "3"; }));
     EXPECT_TRUE(prompter.shown.isEmpty());
 }
 
@@ -243,6 +245,7 @@ TEST_F(FrmPrgEditTest, LetterPressedBeforeCtrlDoesNothing)
     put(AxisX, 0, {"JMP", "7"});
     ui::clickCell(grid(), 0, 1);
     ui::key(grid(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([this] { return grid()->isEnabled(); }));
     ui::clickCell(grid(), 2, 1);
     QTest::keyPress(grid(), Qt::Key_V);
     QTest::keyPress(grid(), Qt::Key_Control);
@@ -250,6 +253,9 @@ TEST_F(FrmPrgEditTest, LetterPressedBeforeCtrlDoesNothing)
     QTest::keyRelease(grid(), Qt::Key_Control);
     ui::settle();
     EXPECT_EQ(cell(3, 2), "");
+    // The same cell takes a Ctrl+V pressed the usual way.
+    ui::key(grid(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([this] { return cell(3, 2) == "7"; }));
 }
 
 TEST_F(FrmPrgEditTest, EditMenuShowsItsKeysAndAPlainSeparator)
