@@ -11,7 +11,6 @@
 #include "operation/main_program.h"
 #include "parameter/parameter_window.h"
 #include "transfer/download.h"
-#include "transfer/prog_bar.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
 #include "ui/app_icon.h"
@@ -248,16 +247,22 @@ void linkLost(Shots &shots, Application &app)
     shots.save(&app.mainWindow(), QStringLiteral("frmMain-link-lost"));
 }
 
+// Taken in the middle of a real "Upload" -> "All", while the other windows take no input.
 void progressWindow(Shots &shots, Application &app)
 {
     Session &s = app.session();
-    ProgBarShow(s, 107, 128);
-    for (int i = 0; i < 48; ++i)
-        ProgBarStep(s);
-    s.views.flush();
-    shots.save(&app.progressWindow(), QStringLiteral("frmProgBar"));
-    ProgBarClose(s);
-    s.views.flush();
+    bool taken = false;
+    const QMetaObject::Connection c =
+        QObject::connect(&s.views, &ViewNotifier::changed, &app, [&shots, &app, &s, &taken] {
+            const ProgBarRecord &r = s.progBar;
+            if (taken || !r.frmProgBar.visible || r.maximum != 128 || r.value < 48)
+                return;
+            taken = true;
+            shots.save(&app.progressWindow(), QStringLiteral("frmProgBar"));
+        });
+    shots.note(UploadData(s, QStringLiteral("All"), QStringLiteral("All")), "the upload");
+    QObject::disconnect(c);
+    shots.note(taken, "the progress window during the upload");
 }
 
 // Opens a window the way the operator does, with its button on the main window.
