@@ -1,12 +1,12 @@
 #include "application.h"
 
+#include "datafile/data_file.h"
 #include "link/device_watcher.h"
 #include "link/serial_port.h"
 #include "operation/apply_model.h"
 #include "operation/main_window_logic.h"
 #include "operation/working_windows.h"
 #include "protocol/connection.h"
-#include "datafile/data_file.h"
 #include "simport/sim_port.h"
 #include "ui/app_icon.h"
 #include "ui/frmAbout.h"
@@ -19,6 +19,7 @@
 #include "ui/frmProgBar.h"
 #include "ui/frmSplash.h"
 #include "ui/lamp_label.h"
+#include "ui/widget_kit.h"
 
 #include "core/controller.h"
 
@@ -113,7 +114,7 @@ void Application::attachHooks()
     Session &s = *s_;
     s.hooks.applyModel = [&s](const QString &m) { ApplyModel(s, m); };
     s.hooks.connectMessage = [this](bool shown) { showConnectMessage(shown); };
-    s.hooks.enableWindows = [this](bool on) { main_->setEnabled(on); };
+    s.hooks.enableWindows = [this](bool on) { kit::setInputEnabled(main_.get(), on); };
     s.hooks.activeWindow = [] {
         QWidget *w = QApplication::activeWindow();
         return w ? w->objectName() : QString();

@@ -13,6 +13,8 @@
 #include "operation/prog_bar.h"
 #include "operation/session.h"
 #include "transfer/download.h"
+#include "transfer/transfer_common.h"
+#include "transfer/upload.h"
 #include "ui/app_icon.h"
 #include "ui/frmAbout.h"
 #include "ui/frmConnectMsg.h"
@@ -33,6 +35,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -94,7 +97,8 @@ public:
         waitFor([w] { return w->isVisible(); }, 2000);
         QCoreApplication::processEvents();
         const QPixmap client = w->grab();
-        const bool frameless = w->windowFlags().testFlag(Qt::FramelessWindowHint);
+        const bool frameless =
+            w->windowFlags().testFlag(Qt::FramelessWindowHint) || w->windowType() == Qt::Popup;
         const int bar = frameless ? 0 : 26;
         QImage image(client.width(), client.height() + bar, QImage::Format_RGB32);
         image.fill(QColor(60, 70, 90));
@@ -144,6 +148,7 @@ void smallWindows(Shots &shots)
     shots.save(&prgError, QStringLiteral("frmPrgError"));
     QMessageBox box(QMessageBox::NoIcon, kAppTitle, Str(103), QMessageBox::Ok);
     shots.save(&box, QStringLiteral("message-communication-error"));
+    shots.save(frmAbout::noSystemInformationBox().get(), QStringLiteral("message-no-system-info"));
 }
 
 void offLine(Shots &shots, Prompter &prompter)
@@ -228,16 +233,38 @@ void errorOnTheLine(Shots &shots, Application &app)
     shots.save(&app.mainWindow(), QStringLiteral("frmMain-error"));
 }
 
+// The controller falls silent in the middle of a jog: "Off Line", the last position and
+// speed greyed.
+void linkLost(Shots &shots, Application &app)
+{
+    Session &s = app.session();
+    selectContinuousAtSpeed3(s);
+    DriveStart(s, 3); // Y plus: X stands in its emergency stop
+    shots.note(waitFor([&s] { return s.main.lblSpeed[1].text != QLatin1String("0"); }),
+               "the jog before the link loss");
+    pause(300);
+    app.simulator()->setFault(klxsim::Fault::Silent);
+    shots.note(waitFor([&s] { return !s.state.OnLine; }), "the link loss");
+    pause(200);
+    shots.save(&app.mainWindow(), QStringLiteral("frmMain-link-lost"));
+}
+
+// Taken in the middle of a real "Upload" -> "All", while the other windows take no input.
 void progressWindow(Shots &shots, Application &app)
 {
     Session &s = app.session();
-    ProgBarShow(s, 107, 128);
-    for (int i = 0; i < 48; ++i)
-        ProgBarStep(s);
-    s.views.flush();
-    shots.save(&app.progressWindow(), QStringLiteral("frmProgBar"));
-    ProgBarClose(s);
-    s.views.flush();
+    bool taken = false;
+    const QMetaObject::Connection c =
+        QObject::connect(&s.views, &ViewNotifier::changed, &app, [&shots, &app, &s, &taken] {
+            const ProgBarRecord &r = s.progBar;
+            if (taken || !r.frmProgBar.visible || r.maximum != 128 || r.value < 48)
+                return;
+            taken = true;
+            shots.save(&app.progressWindow(), QStringLiteral("frmProgBar"));
+        });
+    shots.note(UploadData(s, QStringLiteral("All"), QStringLiteral("All")), "the upload");
+    QObject::disconnect(c);
+    shots.note(taken, "the progress window during the upload");
 }
 
 // Opens a window the way the operator does, with its button on the main window.
@@ -250,15 +277,32 @@ bool openWith(Application &app, const char *button, QWidget *window)
     return waitFor([window] { return window->isVisible(); }, 5000);
 }
 
+// The program editor's Edit menu, open, with the grid's keys beside its items.
+void editMenu(Shots &shots, QWidget &editor)
+{
+    auto *menu = editor.findChild<QMenu *>(QStringLiteral("menuEditMenu"));
+    if (!menu) {
+        shots.note(false, "the Edit menu");
+        return;
+    }
+    menu->popup(editor.mapToGlobal(QPoint(60, 20)));
+    shots.note(waitFor([menu] { return menu->isVisible(); }, 2000), "the Edit menu");
+    shots.save(menu, QStringLiteral("frmPrgEdit-edit-menu"));
+    menu->hide();
+}
+
 // The program editor on the program downloaded before, the three parameter pages, the
 // input/output lamps with some signals on, the joystick pad and the block-edit message.
 void workingWindows(Shots &shots, Application &app, const QString &suffix)
 {
     Session &s = app.session();
-    // As after an upload, opened by the main window's "ProgramEdit..." button.
-    PrgEditAfterFill(s);
+    // The grid as the operator sees it after "Upload" -> "Program" -> "All": positions in user
+    // units with thousands grouped, opened by the main window's "ProgramEdit..." button.
+    shots.note(UploadData(s, QStringLiteral("Prg"), bothAxes(s)), "the program upload");
     shots.note(openWith(app, "cmdDsp(1)", &app.programEditWindow()), "ProgramEdit...");
     shots.save(&app.programEditWindow(), QStringLiteral("frmPrgEdit") + suffix);
+    if (suffix.isEmpty())
+        editMenu(shots, app.programEditWindow());
     s.prgEdit.windowVisible = false;
     shots.note(openWith(app, "cmdDsp(0)", &app.parameterWindow()), "Parameter/Mode...");
     static const char *const pages[] = {"mode", "parameter", "home-search"};
@@ -326,6 +370,7 @@ void twoAxis(Shots &shots, Prompter &prompter)
     workingWindows(shots, app, QString());
     joystickAndEditMessage(shots, app);
     errorOnTheLine(shots, app);
+    linkLost(shots, app);
 }
 
 void oneAxis(Shots &shots, Prompter &prompter)

@@ -21,6 +21,9 @@ struct MainRecord
     std::array<Control, 2> cmdClear{{{QStringLiteral("C")}, {QStringLiteral("C")}}};
     std::array<Control, 2> lblPosition{{{QStringLiteral("0")}, {QStringLiteral("0")}}};
     std::array<Control, 2> lblSpeed{{{QStringLiteral("0")}, {QStringLiteral("0")}}};
+    // Position and speed come from the controller; off line they keep their last values but
+    // are shown as no longer live.
+    bool readingsLive = false;
     std::array<Control, 4> cmdRun{{{QStringLiteral("-")},
                                    {QStringLiteral("-")},
                                    {QStringLiteral("+")},

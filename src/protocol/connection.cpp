@@ -306,6 +306,7 @@ void ShowOnLine(Session &s, bool online)
     s.state.OnLine = online;
     const QString text = online ? QStringLiteral("On Line") : QStringLiteral("Off Line");
     s.main.lblOnLine.text = text;
+    s.main.readingsLive = online;
     s.parameter.lblOnLine.text = text;
     s.prgEdit.lblOnLine.text = text;
     s.io.lblOnLine.text = text;

@@ -70,7 +70,8 @@ void renderAction(QAction *a, const Control &c, bool checkable)
         a->setEnabled(c.enabled);
     if (a->isVisible() != c.visible)
         a->setVisible(c.visible);
-    if (a->text() != c.text && !c.text.isEmpty())
+    // A separator's "-" is the line itself; a text would be drawn beside it.
+    if (a->text() != c.text && !c.text.isEmpty() && !a->isSeparator())
         a->setText(c.text);
     if (checkable && a->isChecked() != c.checked)
         a->setChecked(c.checked);

@@ -4,6 +4,7 @@
 #include "operation/session.h"
 #include "operation/shutdown.h"
 #include "ui/app_icon.h"
+#include "ui/widget_kit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -62,9 +63,15 @@ void frmAbout::showSystemInformation()
         if (!path.isEmpty() && QProcess::startDetached(path, {}))
             return;
     }
-    QMessageBox box(QMessageBox::NoIcon, kAppTitle,
-                    QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"), QMessageBox::Ok, this);
-    box.exec();
+    noSystemInformationBox(this)->exec();
+}
+
+std::unique_ptr<QMessageBox> frmAbout::noSystemInformationBox(QWidget *parent)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, kAppTitle, kNoSystemInfoText,
+                                             QMessageBox::Ok, parent);
+    kit::preferJapaneseGlyphs(box.get());
+    return box;
 }
 
 } // namespace klx

@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+#include <memory>
+
+class QMessageBox;
+
 namespace klx {
 
 class Session;
@@ -12,6 +16,9 @@ class frmAbout : public QDialog
     Q_OBJECT
 public:
     explicit frmAbout(const Session &s, QWidget *parent = nullptr);
+
+    // What "System Infomation" says when the desktop has no system information viewer.
+    static std::unique_ptr<QMessageBox> noSystemInformationBox(QWidget *parent = nullptr);
 
 private:
     void showSystemInformation();

@@ -34,6 +34,7 @@ frmEditMsg::frmEditMsg(const EditMsgRecord &record, ViewNotifier &views, QWidget
         policy.setRetainSizeWhenHidden(true);
         l->setSizePolicy(policy);
     }
+    kit::preferJapaneseGlyphs(Label2_); // "････"
     QFont big = Label1_->font();
     big.setBold(true);
     Label1_->setFont(big);

@@ -51,14 +51,14 @@ frmIO::frmIO(Session &session, const QString &lampFolder, QWidget *parent)
     setObjectName(QStringLiteral("frmIO"));
     buildCn3(90);
     buildAxis(0, 2310);
-    buildAxis(1, 3990);
+    buildAxis(1, 4110);
     lblOnLine_ = kit::label(this, QStringLiteral("lblOnLine"), QString());
     lblOnLine_->setAlignment(Qt::AlignCenter);
     lblOnLine_->setFrameShape(QFrame::Panel);
-    layout_.place(lblOnLine_, 240, 5760, 1680, 420);
+    layout_.place(lblOnLine_, 240, 6000, 1680, 420);
     layout_.setSample(lblOnLine_, QStringLiteral("Off Line"));
     cmdClose_ = kit::button(this, QStringLiteral("cmdClose"), QStringLiteral("Close"));
-    layout_.place(cmdClose_, 5640, 5760, 1440, 420);
+    layout_.place(cmdClose_, 5640, 6000, 1440, 420);
     connect(cmdClose_, &QPushButton::clicked, this, [this] { IoClose(s_); });
     refit();
     connect(&s_.views, &ViewNotifier::changed, this, &frmIO::render);
@@ -119,9 +119,10 @@ void frmIO::buildAxis(int axis, int top)
 {
     const char *name = axis == 0 ? "CN4 Xaxis" : "CN5 Yaxis";
     QWidget *group = box(this, axis == 0 ? QStringLiteral("fraCN4") : QStringLiteral("fraCN5"),
-                         QLatin1String(name), {120, top, 7110, 1560});
+                         QLatin1String(name), {120, top, 7110, 1680});
+    // Three rows of lamps, the last one clear of the frame's bottom line.
     QWidget *in =
-        box(group, indexed("fraAxisInput", axis), QStringLiteral("Input"), {120, 270, 4620, 1170});
+        box(group, indexed("fraAxisInput", axis), QStringLiteral("Input"), {120, 270, 4620, 1290});
     auto &lamps = axis == 0 ? pctXInput_ : pctYInput_;
     for (int col = 0; col < 3; ++col) {
         for (int row = 0; row < 3; ++row) {
@@ -138,7 +139,7 @@ void frmIO::buildAxis(int axis, int top)
         }
     }
     QWidget *out = box(group, indexed("fraAxisOutput", axis), QStringLiteral("Output"),
-                       {4860, 270, 2130, 1170});
+                       {4860, 270, 2130, 1290});
     buildOutput(out, axis * 3, 150, 300);
 }
 
@@ -222,7 +223,7 @@ void frmIO::render()
 void frmIO::refit()
 {
     layout_.apply(layout_.fitFactor());
-    setFixedSize(layout_.pixels(7350, 6360));
+    setFixedSize(layout_.pixels(7350, 6600));
 }
 
 // A new desktop font: the captions are measured again and the window grows or shrinks evenly.

@@ -728,14 +728,22 @@ void frmMain::renderRequests()
     }
 }
 
+// A position or speed box greys while its value is not live.
+Control frmMain::reading(const Control &box) const
+{
+    Control shown = box;
+    shown.enabled = box.enabled && rec_.readingsLive;
+    return shown;
+}
+
 void frmMain::renderAxisRows()
 {
     renderLabel(lblX_, rec_.lblX);
     renderLabel(lblY_, rec_.lblY);
     for (int axis = 0; axis < 2; ++axis) {
         renderButton(cmdClear_[axis], rec_.cmdClear[axis]);
-        renderLabel(lblPosition_[axis], rec_.lblPosition[axis]);
-        renderLabel(lblSpeed_[axis], rec_.lblSpeed[axis]);
+        renderLabel(lblPosition_[axis], reading(rec_.lblPosition[axis]));
+        renderLabel(lblSpeed_[axis], reading(rec_.lblSpeed[axis]));
         renderButton(cmdStop_[axis], rec_.cmdStop[axis]);
         renderEntry(txtPulse_[axis], rec_.txtPulse[axis]);
         renderEntry(txtSpeed5_[axis], rec_.txtSpeed5[axis]);

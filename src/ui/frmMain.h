@@ -146,6 +146,7 @@ private:
     void renderRequests();
     void renderLamps();
     void renderAxisRows();
+    Control reading(const Control &box) const;
     void renderGroups();
     void renderMenus();
 };

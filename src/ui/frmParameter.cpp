@@ -109,8 +109,8 @@ void frmParameter::buildModePage()
     for (int item = 0; item < kModeItems; ++item) {
         const int top = kFirstRow + kListPitch * item;
         const int head = modeHeadIndex(item);
-        layout_.place(kit::label(p, indexed("lblHead", head), s_.parameter.lblHead[head].text),
-                      kLabelLeft, top, 3420, kRowHeight);
+        rowLabels_.append(kit::label(p, indexed("lblHead", head), s_.parameter.lblHead[head].text));
+        layout_.place(rowLabels_.last(), kLabelLeft, top, 3420, kRowHeight);
         for (int a = 0; a < 2; ++a) {
             QComboBox *c = list(p, indexed(a == 0 ? "cmbModeXaxis" : "cmbModeYaxis", item),
                                 modeItem(item).choices, a == 0 ? kXLeft : kYLeft, top);
@@ -166,8 +166,8 @@ void frmParameter::buildHomePage()
     for (int item = 0; item < kHomeItems; ++item) {
         const int top = kFirstRow + kHomePitch * homeRow(item);
         const int head = homeHeadIndex(item);
-        layout_.place(kit::label(p, indexed("lblHead", head), s_.parameter.lblHead[head].text),
-                      kLabelLeft, top, 3420, kRowHeight);
+        rowLabels_.append(kit::label(p, indexed("lblHead", head), s_.parameter.lblHead[head].text));
+        layout_.place(rowLabels_.last(), kLabelLeft, top, 3420, kRowHeight);
         for (int a = 0; a < 2; ++a) {
             QComboBox *c = list(p, indexed(a == 0 ? "cmbHomeXaxis" : "cmbHomeYaxis", item),
                                 homeItem(item).choices, a == 0 ? kXLeft : kYLeft, top);
@@ -304,8 +304,19 @@ void frmParameter::render()
 
 void frmParameter::refit()
 {
+    alignRowLabels();
     layout_.apply(layout_.fitFactor());
     setFixedSize(layout_.pixels(8160, 7920));
+}
+
+// Most row labels begin with a blank; the others are indented by one, so that all their
+// texts start in one line.
+void frmParameter::alignRowLabels()
+{
+    for (QLabel *l : rowLabels_)
+        l->setIndent(l->text().startsWith(QLatin1Char(' '))
+                         ? 0
+                         : l->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
 }
 
 // A new desktop font: the captions are measured again and the window grows or shrinks evenly.

@@ -4,6 +4,7 @@
 #include "ui/twips_layout.h"
 #include "ui/widget_kit.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -37,6 +38,7 @@ protected:
 
 private:
     void refit();
+    void alignRowLabels();
     Session &s_;
     TwipsLayout layout_;
     kit::FirstPlace firstPlace_{495};
@@ -49,6 +51,7 @@ private:
     std::array<std::array<QComboBox *, kHomeItems>, 2> cmbHome_{};
     std::array<std::array<QLineEdit *, kParamRows>, 2> txtPara_{};
     QLabel *lblRang_ = nullptr;
+    QList<QLabel *> rowLabels_; // the mode and home-search row labels
     QLabel *lblOnLine_ = nullptr;
     QPushButton *cmdClose_ = nullptr;
 

@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -54,6 +55,13 @@ constexpr int kClientWidth = 9720;
 constexpr int kClientHeight = 8040;
 
 const QColor kHighlight(0, 0, 128);
+
+// The grid's keys of the Edit menu's items, shown beside them (they act on release, so they
+// are no menu shortcuts).
+const QKeySequence kEditKeys[6] = {
+    QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_C),
+    QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(),
+    QKeySequence(Qt::Key_Delete),       QKeySequence(Qt::Key_Insert)};
 
 } // namespace
 
@@ -343,10 +351,24 @@ void frmPrgEdit::forwardSelection()
     PrgGridSelected(s_, anchor_.row() + 1, anchor_.column() + 1, otherRow + 1, otherCol + 1);
 }
 
+// The keys act when they are let go, with the modifiers held when they went down: Ctrl may be
+// let go before the letter.
+Qt::KeyboardModifiers frmPrgEdit::keyDownModifiers(QKeyEvent *key, bool release)
+{
+    const Qt::KeyboardModifiers now = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->isAutoRepeat())
+        return keyDown_.value(key->key(), now);
+    if (!release) {
+        keyDown_.insert(key->key(), now);
+        return now;
+    }
+    return keyDown_.contains(key->key()) ? keyDown_.take(key->key()) : now;
+}
+
 bool frmPrgEdit::gridKey(QKeyEvent *key, bool release)
 {
     void (*op)(Session &) = nullptr;
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const Qt::KeyboardModifiers mods = keyDownModifiers(key, release);
     if (mods == Qt::ControlModifier) {
         if (key->key() == Qt::Key_C)
             op = PrgCopy;
@@ -372,6 +394,8 @@ bool frmPrgEdit::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (watched == MSFlexGrid1_ && (type == QEvent::KeyPress || type == QEvent::KeyRelease))
         return gridKey(static_cast<QKeyEvent *>(event), type == QEvent::KeyRelease);
+    if (watched == MSFlexGrid1_ && type == QEvent::FocusOut)
+        keyDown_.clear(); // their release goes elsewhere
     auto *e = qobject_cast<QLineEdit *>(watched);
     if (!e)
         return QMainWindow::eventFilter(watched, event);
@@ -473,8 +497,8 @@ void frmPrgEdit::renderGrid()
 void frmPrgEdit::renderEditRow()
 {
     const PrgEditRecord &r = s_.prgEdit;
-    if (isEnabled() != r.enabled)
-        setEnabled(r.enabled);
+    if (client_->isEnabled() != r.enabled)
+        kit::setInputEnabled(this, r.enabled);
     renderEntry(txtReg_, r.txtReg);
     renderScroll(VScroll1_, r.VScroll1);
     for (int list = 0; list < 9; ++list)
@@ -533,8 +557,12 @@ void frmPrgEdit::render()
             QString(r.refLabel[i].text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     renderLabel(lblOnLine_, r.lblOnLine);
     kit::paintOnLine(lblOnLine_);
-    for (int i = 0; i < 6; ++i)
-        renderAction(menuEdit_[i], r.menuEdit[i]);
+    for (int i = 0; i < 6; ++i) {
+        Control item = r.menuEdit[i];
+        if (!kEditKeys[i].isEmpty())
+            item.text += QLatin1Char('\t') + kEditKeys[i].toString(QKeySequence::NativeText);
+        renderAction(menuEdit_[i], item);
+    }
     if (r.windowVisible != isVisible()) {
         if (r.windowVisible)
             firstPlace_.apply(this);

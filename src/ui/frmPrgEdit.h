@@ -3,6 +3,7 @@
 #include "ui/twips_layout.h"
 #include "ui/widget_kit.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QModelIndex>
 
@@ -56,6 +57,7 @@ private:
     int focusSerial_ = 0;
     std::pair<double, int> headsFitFor_{0.0, 0}; // scale and column count the heads fit
     QModelIndex anchor_;
+    QHash<int, Qt::KeyboardModifiers> keyDown_; // grid keys held, with their modifiers
     QWidget *client_ = nullptr;
 
     std::array<QLabel *, 2> lblHead_{};
@@ -93,6 +95,7 @@ private:
     void gridCurrentChanged(const QModelIndex &current);
     void forwardSelection();
     bool gridKey(QKeyEvent *key, bool release);
+    Qt::KeyboardModifiers keyDownModifiers(QKeyEvent *key, bool release);
 
     void renderGrid();
     void fitHeaderFont();

@@ -5,7 +5,10 @@
 #include "ui/frmPrgError.h"
 #include "ui/frmSelStyle.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -17,6 +20,22 @@ namespace {
 QWidget *visibleOrNull(QWidget *w)
 {
     return w && w->isVisible() ? w : nullptr;
+}
+
+// A dialog's question belongs to the window the dialog serves (the progress window's to the
+// main window).
+QWidget *servedWindow(QWidget *w)
+{
+    while (qobject_cast<QDialog *>(w) && w->parentWidget())
+        w = w->parentWidget()->window();
+    return w;
+}
+
+// After the box the operator goes on where the box came from.
+void returnTo(QWidget *window)
+{
+    if (window && window->isVisible())
+        window->activateWindow();
 }
 
 QList<QMessageBox::StandardButton> standardButtons(Buttons b)
@@ -66,12 +85,45 @@ Answer answerOf(QMessageBox::StandardButton b)
     }
 }
 
+// The data file dialog. A name typed into a folder that does not exist is refused in the
+// dialog, as the desktop's own dialogs do, so a save never chooses a folder it cannot use.
+class DataFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        const QDir folder = files.isEmpty() ? QDir() : QFileInfo(files.constFirst()).dir();
+        if (acceptMode() == AcceptSave && !files.isEmpty() && !folder.exists()) {
+            QMessageBox box(QMessageBox::Warning, kAppTitle,
+                            QStringLiteral("%1\nFolder not found.\nPlease verify the correct "
+                                           "folder name was given.")
+                                .arg(QDir::toNativeSeparators(folder.absolutePath())),
+                            QMessageBox::Ok, this);
+            box.exec();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 } // namespace
+
+QWidget *QtPrompter::raisingWindow() const
+{
+    QWidget *active = servedWindow(QApplication::activeWindow());
+    // A window that takes no input cannot have raised it (a transfer runs from another one).
+    if (active && active->isVisible() && active->isEnabled())
+        return active;
+    return visibleOrNull(owner_);
+}
 
 Answer QtPrompter::message(const MessageBox &box)
 {
-    QMessageBox mb(boxIcon(box.icon), kAppTitle, box.text, QMessageBox::NoButton,
-                   visibleOrNull(owner_));
+    QWidget *raisedIn = raisingWindow();
+    QMessageBox mb(boxIcon(box.icon), kAppTitle, box.text, QMessageBox::NoButton, raisedIn);
     const QList<QMessageBox::StandardButton> buttons = standardButtons(box.buttons);
     for (QMessageBox::StandardButton b : buttons)
         mb.addButton(b);
@@ -87,20 +139,22 @@ Answer QtPrompter::message(const MessageBox &box)
         mb.activateWindow();
     }
     mb.exec();
+    returnTo(raisedIn);
     return answerOf(mb.standardButton(mb.clickedButton()));
 }
 
 QString QtPrompter::chooseFile(const FileDialogRequest &request)
 {
-    QFileDialog dialog(visibleOrNull(owner_), QString(), request.startFolder);
+    QWidget *raisedIn = raisingWindow();
+    DataFileDialog dialog(raisedIn, QString(), request.startFolder);
     dialog.setNameFilters(request.nameFilters);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    returnTo(raisedIn);
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
 
 int QtPrompter::selectModel()
@@ -112,14 +166,14 @@ int QtPrompter::selectModel()
 
 int QtPrompter::chooseSaveTarget(const QString &message)
 {
-    frmMessage dialog(message, visibleOrNull(owner_));
+    frmMessage dialog(message, raisingWindow());
     dialog.exec();
     return dialog.choice();
 }
 
 PrgErrorChoice QtPrompter::showProgramError(const QString &messageText, bool offerCancel)
 {
-    frmPrgError dialog(messageText, offerCancel, visibleOrNull(owner_));
+    frmPrgError dialog(messageText, offerCancel, raisingWindow());
     dialog.exec();
     return dialog.choice();
 }

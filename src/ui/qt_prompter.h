@@ -12,7 +12,8 @@ namespace klx {
 class QtPrompter : public Prompter
 {
 public:
-    // The window the boxes belong to (the main window once it exists).
+    // The window the boxes belong to when no working window raised them (the main window
+    // once it exists).
     void setOwner(QWidget *owner) { owner_ = owner; }
 
     Answer message(const MessageBox &box) override;
@@ -22,6 +23,9 @@ public:
     PrgErrorChoice showProgramError(const QString &messageText, bool offerCancel) override;
 
 private:
+    // The window the operator works in, unless it takes no input; else the owner.
+    QWidget *raisingWindow() const;
+
     QPointer<QWidget> owner_;
 };
 

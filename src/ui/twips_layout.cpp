@@ -71,10 +71,27 @@ QSize TwipsLayout::captionNeed(QWidget *w) const
     return {};
 }
 
+// A group box's title and the frame line under it must stay above its first control.
+double TwipsLayout::titleRoomFactor(const QGroupBox *box) const
+{
+    if (box->title().isEmpty())
+        return 1.0;
+    int top = -1;
+    for (QWidget *w : widgets_) {
+        if (w->parentWidget() == box && (top < 0 || twips_.value(w).top() < top))
+            top = twips_.value(w).top();
+    }
+    if (top <= 0)
+        return 1.0;
+    return (box->fontMetrics().height() + kTitleLineRoom) * kTwipsPerPixel / top;
+}
+
 double TwipsLayout::fitFactor() const
 {
     double f = 1.0;
     for (QWidget *w : widgets_) {
+        if (auto *box = qobject_cast<QGroupBox *>(w))
+            f = std::max(f, titleRoomFactor(box));
         const QSize need = captionNeed(w);
         if (need.isEmpty())
             continue;

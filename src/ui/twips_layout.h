@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+class QGroupBox;
 class QWidget;
 
 namespace klx {
@@ -32,6 +33,9 @@ public:
     QSize captionNeed(QWidget *w) const;
 
 private:
+    static constexpr int kTitleLineRoom = 4; // pixels below a group box's title: its frame line
+    double titleRoomFactor(const QGroupBox *box) const;
+
     QList<QWidget *> widgets_;
     QHash<QWidget *, QRect> twips_;
     QHash<QWidget *, QString> samples_;

@@ -2,7 +2,11 @@
 
 #include <QCloseEvent>
 #include <QColor>
+#include <QFont>
+#include <QFontInfo>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMetaObject>
 #include <QPalette>
 #include <QPointer>
@@ -68,6 +72,28 @@ template <typename F> void closeOrHide(QCloseEvent *event, bool closing, F hide)
     }
     event->ignore();
     hide();
+}
+
+// The few Japanese texts take their glyphs from a Japanese font when the desktop font has
+// none: fontconfig's own choice may be a Chinese or Korean font, or none. Only the families
+// are set, so the size still follows the desktop font.
+inline void preferJapaneseGlyphs(QWidget *w)
+{
+    QFont families;
+    families.setFamilies({QFontInfo(w->font()).family(), QStringLiteral("Noto Sans CJK JP"),
+                          QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"),
+                          QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic")});
+    w->setFont(families);
+}
+
+// EnableWindows for a window that owns other windows: its menus and controls take no input,
+// while the window itself stays enabled. Qt disables the dialogs of a disabled window with
+// it, and the progress window's Cancel, the block edit message and the message boxes raised
+// during a transfer must stay live.
+inline void setInputEnabled(QMainWindow *window, bool enabled)
+{
+    window->centralWidget()->setEnabled(enabled);
+    window->menuBar()->setEnabled(enabled);
 }
 
 // Runs a handler that may wait on the controller after the widget has finished its event.

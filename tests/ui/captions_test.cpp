@@ -1,4 +1,8 @@
 #include "core/strings.h"
+#include "operation/io_window.h"
+#include "operation/joystick_pad.h"
+#include "operation/parameter_window.h"
+#include "operation/prg_edit_window.h"
 #include "sim_session.h"
 #include "ui/frmAbout.h"
 #include "ui/frmConnectMsg.h"
@@ -17,11 +21,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -64,6 +73,80 @@ QStringList clippedCaptions(QWidget *window)
     return clipped;
 }
 
+// Inside a group box's frame lines and clear of its title, or inside another parent's frame.
+bool fitsInItsParent(const QWidget *w)
+{
+    const QWidget *parent = w->parentWidget();
+    const auto *box = qobject_cast<const QGroupBox *>(parent);
+    if (!box)
+        return parent->contentsRect().contains(w->geometry());
+    QStyleOptionGroupBox o;
+    o.initFrom(box);
+    o.text = box->title();
+    o.textAlignment = box->alignment();
+    o.lineWidth = 1;
+    o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QStyle *style = box->style();
+    const QRect frame =
+        style->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxFrame, box);
+    const QRect title =
+        style->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, box);
+    return frame.adjusted(1, 1, -1, -1).contains(w->geometry()) && !title.intersects(w->geometry());
+}
+
+// Controls reaching out of their parent's inside: its frame or its edge cuts them.
+QStringList controlsCutByTheirFrame(QWidget *window)
+{
+    QStringList cut;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->isWindow() || w->objectName().isEmpty() ||
+            w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        if (!fitsInItsParent(w))
+            cut.append(w->objectName());
+    }
+    return cut;
+}
+
+// Window x of the first drawn column of a label's text.
+int inkLeft(QLabel *l)
+{
+    const QImage image = l->grab().toImage();
+    const QRgb background = image.pixel(0, image.height() - 1);
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(x, y) != background)
+                return l->mapTo(l->window(), QPoint(x, 0)).x();
+        }
+    }
+    return -1;
+}
+
+// Left-aligned labels placed in one column must start their texts in one line, whatever
+// blanks the texts begin with. Each entry names the first label that is off.
+QStringList labelsOutOfLine(QWidget *window)
+{
+    QMap<QPair<QWidget *, int>, QList<QLabel *>> columns;
+    for (QLabel *l : window->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(window) || l->text().trimmed().isEmpty() || l->frameWidth() > 0 ||
+            l->wordWrap() || !l->pixmap().isNull() || !(l->alignment() & Qt::AlignLeft))
+            continue;
+        columns[{l->parentWidget(), l->x()}].append(l);
+    }
+    QStringList off;
+    for (const QList<QLabel *> &column : columns) {
+        const int first = inkLeft(column.constFirst());
+        for (QLabel *l : column) {
+            if (std::abs(inkLeft(l) - first) > 2) {
+                off.append(l->objectName() + QStringLiteral(" (\"") + l->text() +
+                           QStringLiteral("\" against \"") + column.constFirst()->text() +
+                           QStringLiteral("\")"));
+            }
+        }
+    }
+    return off;
+}
+
 struct WindowCase
 {
     const char *name;
@@ -91,19 +174,33 @@ TEST_P(Captions, NoneIsClippedAtUsualFontSizes)
     std::unique_ptr<QWidget> w = window.make(session.s);
     w->show();
     ui::settle();
+    ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(clippedCaptions(w.get()), QStringList()) << points << "pt";
+    EXPECT_EQ(controlsCutByTheirFrame(w.get()), QStringList()) << points << "pt";
+    EXPECT_EQ(labelsOutOfLine(w.get()), QStringList()) << points << "pt";
     // The desktop font grows while the window is open.
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), points + 3));
     ui::settle();
     EXPECT_EQ(clippedCaptions(w.get()), QStringList()) << points + 3 << "pt, changed";
+    EXPECT_EQ(controlsCutByTheirFrame(w.get()), QStringList()) << points + 3 << "pt, changed";
+    EXPECT_EQ(labelsOutOfLine(w.get()), QStringList()) << points + 3 << "pt, changed";
+}
+
+// The working windows are shown through their logic, which would hide them again otherwise.
+template <typename W, typename... Args>
+std::unique_ptr<QWidget> shownBy(void (*show)(Session &), Session &s, Args &&...args)
+{
+    auto w = std::make_unique<W>(s, std::forward<Args>(args)...);
+    show(s);
+    return w;
 }
 
 const WindowCase kWindows[] = {
-    {"frmJOY", [](Session &s) { return std::make_unique<frmJOY>(s); }},
+    {"frmJOY", [](Session &s) { return shownBy<frmJOY>(JoyShow, s); }},
     {"frmIO",
-     [](Session &s) { return std::make_unique<frmIO>(s, LampLabel::defaultImageFolder()); }},
-    {"frmParameter", [](Session &s) { return std::make_unique<frmParameter>(s); }},
-    {"frmPrgEdit", [](Session &s) { return std::make_unique<frmPrgEdit>(s); }},
+     [](Session &s) { return shownBy<frmIO>(IoShow, s, LampLabel::defaultImageFolder()); }},
+    {"frmParameter", [](Session &s) { return shownBy<frmParameter>(ParameterShow, s); }},
+    {"frmPrgEdit", [](Session &s) { return shownBy<frmPrgEdit>(PrgEditShow, s); }},
     {"frmAbout", [](Session &s) { return std::make_unique<frmAbout>(s); }},
     {"frmSelStyle", [](Session &) { return std::make_unique<frmSelStyle>(); }},
     {"frmConnectMsg", [](Session &) { return std::make_unique<frmConnectMsg>(); }},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -116,7 +117,7 @@ TEST_F(FrmPrgEditTest, DeleteKeyOffLineMovesTheXColumnsUp)
     EXPECT_TRUE(s.program.PrgChanged[AxisX]);
     EXPECT_FALSE(s.program.PrgChanged[AxisY]);
     EXPECT_TRUE(commands().isEmpty());
-    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(grid()->isEnabled());
     EXPECT_TRUE(grid()->hasFocus()) << "the grid takes the next key at once";
 }
 
@@ -134,18 +135,22 @@ TEST_F(FrmPrgEditTest, InsertThatWouldPushOutRegister63CanBeCancelled)
     EXPECT_EQ(cell(1, 1), "NOP");
     EXPECT_EQ(cell(64, 1), "END");
     EXPECT_FALSE(s.program.PrgChanged[AxisX]);
-    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(grid()->isEnabled());
 }
 
 TEST_F(FrmPrgEditTest, OnLineDeleteShowsTheEditMessageAndRewritesToTheEnd)
 {
     goOnline();
     bool shown = false;
+    bool gridTookInput = false;
+    bool messageGreyed = false;
     QString caption;
     QObject::connect(&s.views, &ViewNotifier::changed, w.editMessage(), [&] {
         if (w.editMessage()->isVisible()) {
             shown = true;
             caption = ui::child<QLabel>(w.editMessage(), "Label1")->text();
+            gridTookInput = gridTookInput || grid()->isEnabled();
+            messageGreyed = messageGreyed || !w.editMessage()->isEnabled();
         }
     });
     ui::clickCell(grid(), 10, 0);
@@ -154,6 +159,9 @@ TEST_F(FrmPrgEditTest, OnLineDeleteShowsTheEditMessageAndRewritesToTheEnd)
     ASSERT_TRUE(waitFor([this] { return !w.editMessage()->isVisible(); }));
     EXPECT_TRUE(shown);
     EXPECT_EQ(caption, "Delete  &");
+    // The edit window takes no input meanwhile, but its message is not greyed with it.
+    EXPECT_FALSE(gridTookInput);
+    EXPECT_FALSE(messageGreyed);
     const QStringList sent = commands();
     EXPECT_EQ(sent.first(), "IXS XA,FFFFFFFF");
     EXPECT_EQ(sent.last(), "IXS X3F,FFFFFFFF");
@@ -180,6 +188,89 @@ TEST_F(FrmPrgEditTest, OnLinePasteIntoThreeRowsRewritesThemQuietly)
     EXPECT_EQ(cell(5, 7), "TIM");
     EXPECT_EQ(cell(6, 7), "");
     EXPECT_FALSE(shown);
+}
+
+// Ctrl+C, Ctrl+V and Ctrl+X act when the letter is let go, with the modifiers held when it
+// went down: an operator may let go of Ctrl first.
+enum class LetGo
+{
+    LetterFirst,
+    CtrlFirst
+};
+
+class GridCtrlKeys : public FrmPrgEditTest, public ::testing::WithParamInterface<LetGo>
+{
+protected:
+    void ctrl(Qt::Key letter)
+    {
+        QTest::keyPress(grid(), letter, Qt::ControlModifier); // Ctrl down, then the letter
+        if (GetParam() == LetGo::CtrlFirst) {
+            QTest::keyRelease(grid(), Qt::Key_Control, Qt::NoModifier);
+            QTest::keyRelease(grid(), letter, Qt::NoModifier);
+        } else {
+            QTest::keyRelease(grid(), letter, Qt::ControlModifier); // the letter, then Ctrl
+        }
+        ui::settle();
+        // A block operation takes the window's input until its end has been rendered.
+        ASSERT_TRUE(waitFor([this] { return grid()->isEnabled(); }));
+    }
+};
+
+TEST_P(GridCtrlKeys, CopyPasteAndCutActWhicheverKeyIsLetGoFirst)
+{
+    put(AxisX, 0, {"JMP", "7"});
+    put(AxisX, 1, {"TIM", "3"});
+    ui::clickCell(grid(), 0, 1);
+    ctrl(Qt::Key_C);
+    ui::clickCell(grid(), 2, 1);
+    ctrl(Qt::Key_V);
+    EXPECT_TRUE(waitFor([this] { return cell(3, 2) == "7"; }));
+    ui::clickCell(grid(), 1, 1);
+    ctrl(Qt::Key_X);
+    EXPECT_TRUE(waitFor([this] { return cell(2, 2) == ""; }));
+    ui::clickCell(grid(), 4, 1);
+    ctrl(Qt::Key_V);
+    EXPECT_TRUE(waitFor([this] { return cell(5, 2) == "3"; }));
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Release, GridCtrlKeys,
+                         ::testing::Values(LetGo::LetterFirst, LetGo::CtrlFirst),
+                         [](const auto &info) {
+                             return info.param == LetGo::CtrlFirst ? "CtrlFirst" : "LetterFirst";
+                         });
+
+TEST_F(FrmPrgEditTest, LetterPressedBeforeCtrlDoesNothing)
+{
+    put(AxisX, 0, {"JMP", "7"});
+    ui::clickCell(grid(), 0, 1);
+    ui::key(grid(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([this] { return grid()->isEnabled(); }));
+    ui::clickCell(grid(), 2, 1);
+    QTest::keyPress(grid(), Qt::Key_V);
+    QTest::keyPress(grid(), Qt::Key_Control);
+    QTest::keyRelease(grid(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyRelease(grid(), Qt::Key_Control);
+    ui::settle();
+    EXPECT_EQ(cell(3, 2), "");
+    // The same cell takes a Ctrl+V pressed the usual way.
+    ui::key(grid(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([this] { return cell(3, 2) == "7"; }));
+}
+
+TEST_F(FrmPrgEditTest, EditMenuShowsItsKeysAndAPlainSeparator)
+{
+    const char *keys[] = {"Ctrl+X", "Ctrl+C", "Ctrl+V", nullptr, "Del", "Ins"};
+    for (int i = 0; i < 6; ++i) {
+        auto *a = w.findChild<QAction *>(QStringLiteral("menuEdit(%1)").arg(i));
+        ASSERT_TRUE(a);
+        if (!keys[i]) {
+            EXPECT_TRUE(a->isSeparator());
+            EXPECT_EQ(a->text(), "") << "a separator draws its text beside the line";
+            continue;
+        }
+        EXPECT_EQ(a->text(), s.prgEdit.menuEdit[i].text + "\t" + keys[i]);
+    }
 }
 
 TEST_F(FrmPrgEditTest, CloseBoxHidesTheWindow)

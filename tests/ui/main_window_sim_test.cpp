@@ -204,3 +204,40 @@ TEST(MainWindowOnSimulator, CloseWithUnsavedChangesAsksAndCancelKeepsTheWindow)
 }
 
 } // namespace
+
+// Off line the position and speed boxes keep their last values but no longer look live.
+TEST(MainWindowOnSimulator, PositionAndSpeedKeepTheirLastValuesGreyedOnceTheLinkIsLost)
+{
+    SimWindow t;
+    ASSERT_TRUE(t.goOnline());
+    const QStringList boxes{"lblPosition(0)", "lblSpeed(0)", "lblPosition(1)", "lblSpeed(1)"};
+    for (const QString &name : boxes)
+        EXPECT_TRUE(t.find<QLabel>(name)->isEnabled()) << name.toStdString();
+    chooseJogMode(t, 1);
+    t.click(QStringLiteral("cmdRun(2)"));
+    ASSERT_TRUE(waitFor([&] {
+        return t.text("lblPosition(0)") != QLatin1String("0") &&
+               t.text("lblSpeed(0)") != QLatin1String("0");
+    }));
+    t.controller.setFault(klxsim::Fault::Silent);
+    QStringList last;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            last.clear();
+            for (const QString &name : boxes)
+                last << t.text(name);
+            return t.text("lblOnLine") == QLatin1String("Off Line");
+        },
+        10000));
+    runEvents(100);
+    for (int i = 0; i < boxes.size(); ++i) {
+        EXPECT_FALSE(t.find<QLabel>(boxes[i])->isEnabled()) << boxes[i].toStdString();
+        EXPECT_EQ(t.text(boxes[i]), last[i]) << boxes[i].toStdString();
+    }
+    EXPECT_NE(last[0], QLatin1String("0"));
+    // Back on line they are live again.
+    t.controller.clearFaults();
+    ASSERT_TRUE(t.goOnline());
+    for (const QString &name : boxes)
+        EXPECT_TRUE(t.find<QLabel>(name)->isEnabled()) << name.toStdString();
+}
