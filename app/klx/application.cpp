@@ -1,9 +1,9 @@
 #include "application.h"
 
-#include "datafile/data_file.h"
 #include "link/device_watcher.h"
 #include "link/serial_port.h"
 #include "operation/apply_model.h"
+#include "operation/file_menu.h"
 #include "operation/main_window_logic.h"
 #include "operation/working_windows.h"
 #include "protocol/connection.h"

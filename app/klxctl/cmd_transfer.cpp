@@ -5,7 +5,7 @@
 #include "terminal_prompter.h"
 #include "transfer_run.h"
 
-#include "datafile/data_file.h"
+#include "operation/file_menu.h"
 #include "operation/session.h"
 #include "program/validation.h"
 #include "transfer/download.h"

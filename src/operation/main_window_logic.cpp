@@ -1,7 +1,7 @@
 #include "operation/main_window_logic.h"
 
 #include "core/strings.h"
-#include "datafile/data_file.h"
+#include "operation/file_menu.h"
 #include "operation/io_window.h"
 #include "operation/joystick_pad.h"
 #include "operation/main_complaint.h"

@@ -2,7 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/strings.h"
-#include "datafile/data_file.h"
+#include "operation/file_menu.h"
 #include "operation/prg_edit_row.h"
 #include "operation/session.h"
 #include "parameter/scaling.h"

@@ -2,7 +2,7 @@
 
 #include "core/app_info.h"
 #include "core/strings.h"
-#include "datafile/data_file.h"
+#include "operation/file_menu.h"
 #include "operation/main_choices.h"
 #include "operation/session.h"
 #include "protocol/connection.h"

@@ -1,6 +1,6 @@
 // File > Save through the desktop's real file dialog and message boxes.
 #include "core/settings.h"
-#include "datafile/data_file.h"
+#include "operation/file_menu.h"
 #include "operation/session.h"
 #include "support/qt_print.h"
 #include "support/wait_for.h"

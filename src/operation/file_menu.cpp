@@ -1,4 +1,4 @@
-#include "datafile/data_file.h"
+#include "operation/file_menu.h"
 
 #include "core/strings.h"
 #include "datafile/data_format.h"

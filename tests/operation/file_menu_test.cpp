@@ -1,5 +1,5 @@
-#include "datafile/data_file.h"
 #include "datafile/file_access.h"
+#include "operation/file_menu.h"
 
 #include "core/strings.h"
 #include "support/link_fixture.h"
