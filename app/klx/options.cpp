@@ -2,6 +2,8 @@
 
 #include "qt_options.h"
 
+#include "core/help_text.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -135,13 +137,9 @@ QString usageText()
 {
     QCommandLineParser p;
     setUp(p);
-    // The program's name, not the path it was started by.
-    QString text = p.helpText();
-    const qsizetype nameEnd = text.indexOf(QLatin1String(" [options]"));
-    if (text.startsWith(QLatin1String("Usage: ")) && nameEnd > 0)
-        text.replace(0, nameEnd, QStringLiteral("Usage: klx"));
-    return text + QStringLiteral("\nQt's own options are accepted too, such as -style NAME, "
-                                 "-platform NAME and -reverse.\n");
+    return klx::helpTextNamed(p, QStringLiteral("klx")) +
+           QStringLiteral("\nQt's own options are accepted too, such as -style NAME, "
+                          "-platform NAME and -reverse.\n");
 }
 
 QString noDisplayText()

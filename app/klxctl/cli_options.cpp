@@ -2,6 +2,8 @@
 
 #include "exit_codes.h"
 
+#include "core/help_text.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -230,12 +232,7 @@ QString usageText()
 {
     QCommandLineParser p;
     setUp(p);
-    // The program's name, not the path it was started by (the text also makes the man page).
-    QString text = p.helpText();
-    const qsizetype firstLineEnd = text.indexOf(QLatin1Char('\n'));
-    const qsizetype nameEnd = text.indexOf(QLatin1String(" [options]"));
-    if (text.startsWith(QLatin1String("Usage: ")) && nameEnd > 0 && nameEnd < firstLineEnd)
-        text.replace(0, nameEnd, QStringLiteral("Usage: klxctl"));
+    QString text = klx::helpTextNamed(p, QStringLiteral("klxctl"));
     text.insert(text.indexOf(QLatin1Char('\n')) + 1, QLatin1Char('\n'));
     return text + QLatin1Char('\n') + exitCodesText();
 }
