@@ -6,8 +6,8 @@
 #include "core/prompter.h"
 #include "core/settings.h"
 #include "link/serial_port.h"
+#include "operation/connection.h"
 #include "operation/session.h"
-#include "protocol/connection.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -112,7 +112,7 @@ int run(const Options &o)
 
     qint64 steps = 0;
     int lastStep = s.state.PollStep;
-    QObject::connect(&s.link.Timer1, &QTimer::timeout, [&] {
+    QObject::connect(&s.poll.Timer1, &QTimer::timeout, [&] {
         if (s.state.PollStep != lastStep)
             ++steps;
         lastStep = s.state.PollStep;
@@ -123,9 +123,9 @@ int run(const Options &o)
     const double cpu0 = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    s.link.startPolling();
+    s.poll.startPolling();
     runFor(o.seconds * 1000);
-    s.link.stopPolling();
+    s.poll.stopPolling();
     const double cpu = cpuSeconds() - cpu0;
     const double secs = double(wall.elapsed()) / 1000.0;
 

@@ -276,8 +276,8 @@ void runOnce(Session &s, CountingPort &port, const QString &device, int speed, M
 {
     s.link.openPort(1, QString::number(speed));
     s.state.PortOnline = true;
-    down = measure(s, port, [&] { return DownloadData(s, "All", "All"); });
-    up = measure(s, port, [&] { return UploadData(s, "All", "All"); });
+    down = measure(s, port, [&] { return DownloadData(s.transfer, "All", "All"); });
+    up = measure(s, port, [&] { return UploadData(s.transfer, "All", "All"); });
     s.link.ClosePort();
     down.rawMs = replayRaw(device, speed, down.lines);
     up.rawMs = replayRaw(device, speed, up.lines);

@@ -1,15 +1,11 @@
 # Fails when a source file includes a header of a higher layer. Run by the build:
-#   cmake -DSOURCE_DIR=<src> -DEXCEPTIONS=<file> -P check_layers.cmake
-# The exceptions file lists the upward includes that are still to be cut, one
-# "FILE -> HEADER" a line; an entry that no longer occurs fails too, so the list only shrinks.
+#   cmake -DSOURCE_DIR=<src> -P check_layers.cmake
 set(layers core link protocol parameter program datafile transfer operation simport ui)
 
-file(STRINGS "${EXCEPTIONS}" allowed REGEX "^[^#]")
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 list(SORT sources)
 
 set(upward "")
-set(seen "")
 foreach(source IN LISTS sources)
   file(RELATIVE_PATH rel "${SOURCE_DIR}" "${source}")
   string(REGEX MATCH "^[^/]+" layer "${rel}")
@@ -23,25 +19,13 @@ foreach(source IN LISTS sources)
     string(REGEX MATCH "^[^/]+" target "${header}")
     list(FIND layers "${target}" targetRank)
     if(targetRank GREATER rank)
-      set(pair "${rel} -> ${header}")
-      list(FIND allowed "${pair}" known)
-      if(known LESS 0)
-        list(APPEND upward "${pair}")
-      else()
-        list(APPEND seen "${pair}")
-      endif()
+      list(APPEND upward "${rel} -> ${header}")
     endif()
   endforeach()
 endforeach()
 
-set(stale ${allowed})
-if(seen)
-  list(REMOVE_ITEM stale ${seen})
-endif()
-if(upward OR stale)
+if(upward)
   list(JOIN upward "\n  " upwardText)
-  list(JOIN stale "\n  " staleText)
   message(FATAL_ERROR "Layer rule (${layers}, each using only those before it):\n"
-    "includes of a higher layer:\n  ${upwardText}\n"
-    "listed exceptions that no longer occur (remove them from ${EXCEPTIONS}):\n  ${staleText}")
+    "includes of a higher layer:\n  ${upwardText}")
 endif()

@@ -9,7 +9,6 @@
 #include "link/line_framer.h"
 #include "link/register_exchange.h"
 #include "operation/session.h"
-#include "protocol/status_reply.h"
 
 #include <QTemporaryDir>
 
@@ -78,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     s.params.ParamTable[18][AxisY] = double(data[0] & 0x0F);
     LineFramer framer;
     for (const QString &line : framer.feed(fuzzBytes(data + 1, size - 1)).lines) {
-        HandleStatusReply(s, line);
+        s.controller.takeReply(line);
         checkRegisterLine(line);
     }
     return 0;

@@ -3,10 +3,10 @@
 #include "link/device_watcher.h"
 #include "link/serial_port.h"
 #include "operation/apply_model.h"
+#include "operation/connection.h"
 #include "operation/file_menu.h"
 #include "operation/main_window_logic.h"
 #include "operation/working_windows.h"
-#include "protocol/connection.h"
 #include "simport/sim_port.h"
 #include "ui/app_icon.h"
 #include "ui/frmAbout.h"
@@ -87,7 +87,7 @@ Application::Application(const Options &options, Prompter *prompter)
 
 Application::~Application()
 {
-    s_->link.stopPolling();
+    s_->poll.stopPolling();
     s_->link.ClosePort();
 }
 

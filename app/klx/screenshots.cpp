@@ -207,7 +207,8 @@ void programRunning(Shots &shots, Application &app)
         s.program.setRegisterFields(AxisX, r, x[r]);
         s.program.setRegisterFields(AxisY, r, y[r]);
     }
-    shots.note(DownloadData(s, QStringLiteral("Prg"), QStringLiteral("All")), "the download");
+    shots.note(DownloadData(s.transfer, QStringLiteral("Prg"), QStringLiteral("All")),
+               "the download");
     RegChanged(s, QStringLiteral("0"));
     ProgramRun(s);
     shots.note(waitFor([&s] {
@@ -262,7 +263,7 @@ void progressWindow(Shots &shots, Application &app)
             taken = true;
             shots.save(&app.progressWindow(), QStringLiteral("frmProgBar"));
         });
-    shots.note(UploadData(s, QStringLiteral("All"), QStringLiteral("All")), "the upload");
+    shots.note(UploadData(s.transfer, QStringLiteral("All"), QStringLiteral("All")), "the upload");
     QObject::disconnect(c);
     shots.note(taken, "the progress window during the upload");
 }
@@ -298,7 +299,8 @@ void workingWindows(Shots &shots, Application &app, const QString &suffix)
     Session &s = app.session();
     // The grid as the operator sees it after "Upload" -> "Program" -> "All": positions in user
     // units with thousands grouped, opened by the main window's "ProgramEdit..." button.
-    shots.note(UploadData(s, QStringLiteral("Prg"), bothAxes(s)), "the program upload");
+    shots.note(UploadData(s.transfer, QStringLiteral("Prg"), bothAxes(s.transfer)),
+               "the program upload");
     shots.note(openWith(app, "cmdDsp(1)", &app.programEditWindow()), "ProgramEdit...");
     shots.save(&app.programEditWindow(), QStringLiteral("frmPrgEdit") + suffix);
     if (suffix.isEmpty())

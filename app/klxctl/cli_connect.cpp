@@ -2,8 +2,8 @@
 #include "terminal.h"
 
 #include "core/axis.h"
+#include "operation/connection.h"
 #include "operation/session.h"
-#include "protocol/connection.h"
 
 #include <QRegularExpression>
 

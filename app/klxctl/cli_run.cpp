@@ -7,9 +7,9 @@
 
 #include "core/settings.h"
 #include "link/serial_port.h"
+#include "operation/connection.h"
 #include "operation/load_settings.h"
 #include "operation/session.h"
-#include "protocol/connection.h"
 #include "sim/core/controller.h"
 #include "simport/sim_port.h"
 
@@ -60,8 +60,8 @@ ExitCode runCommands(CliContext &c)
     ExitCode result = connectController(c);
     for (qsizetype i = 0; result == ExitOk && i < c.options.commands.size(); ++i) {
         result = c.stop.received() ? ExitInterrupted : runOne(c, c.options.commands.at(i));
-        c.session.link.stopPolling();
-        c.session.link.WaitPollSettled();
+        c.session.poll.stopPolling();
+        c.session.poll.WaitPollSettled();
     }
     return result;
 }
@@ -111,7 +111,7 @@ ExitCode runCli(const CliOptions &options)
     const ExitCode result = runCommands(c);
     if (const std::optional<HeldError> e = prompter.takeHeldError())
         terminal.message(QStringLiteral("error %1: %2").arg(e->number).arg(e->description));
-    s.link.stopPolling();
+    s.poll.stopPolling();
     s.link.ClosePort();
     return result;
 }

@@ -59,14 +59,13 @@ public:
         : c_(c), watch_(watch), wanted_(wanted), loop_(loop)
     {
         Session &s = c.session;
-        s.hooks.pollCycleStarting = [this] { begin(); };
-        QObject::connect(&s.link, &Link::lineReceived, &loop,
-                         [this](const QString &line) { answered_.note(line); });
+        QObject::connect(&s.poll, &PollCycle::cycleStarting, &loop, [this] { begin(); });
+        QObject::connect(&s.controller, &ControllerState::statusReceived, &loop,
+                         [this](const StatusReport &r) { answered_.note(r); });
         // After the link's own handlers: the step has been sent or its wait has ended.
-        QObject::connect(&s.link.Timer1, &QTimer::timeout, &loop, [this] { checkEnd(); });
-        QObject::connect(&s.link.Timer1Respns, &QTimer::timeout, &loop, [this] { checkEnd(); });
+        QObject::connect(&s.poll.Timer1, &QTimer::timeout, &loop, [this] { checkEnd(); });
+        QObject::connect(&s.poll.Timer1Respns, &QTimer::timeout, &loop, [this] { checkEnd(); });
     }
-    ~CycleWatch() { c_.session.hooks.pollCycleStarting = nullptr; }
 
     bool lastCycleUnanswered() const { return printed_ > 0 && !lastAnswered_; }
 
@@ -90,7 +89,7 @@ private:
         printSnapshot(c_, answered_, watch_);
         lastAnswered_ = answered_.anyAnswered();
         if (wanted_ > 0 && ++printed_ >= wanted_) {
-            c_.session.link.stopPolling();
+            c_.session.poll.stopPolling();
             loop_.quit();
         }
     }
@@ -125,7 +124,7 @@ ExitCode pollAndPrint(CliContext &c, bool watch, int wanted)
         result = ExitNoAnswer;
         loop.quit();
     });
-    GetStatusStart(s);
+    s.poll.GetStatusStart();
     if (!c.stop.received())
         loop.exec();
     if (c.stop.received() && !watch)
@@ -143,12 +142,12 @@ ExitCode pollAndPrint(CliContext &c, bool watch, int wanted)
 void readPulseScale(CliContext &c)
 {
     Session &s = c.session;
-    for (Axis axis : transferAxes(bothAxes(s))) {
+    for (Axis axis : transferAxes(bothAxes(s.transfer))) {
         if (c.scaleKnown[axis])
             continue;
         c.prompter.setSilent(true);
-        const bool read =
-            runTransfer(c, [&] { return UploadData(s, QStringLiteral("Para"), axisText(axis)); });
+        const bool read = runTransfer(
+            c, [&] { return UploadData(s.transfer, QStringLiteral("Para"), axisText(axis)); });
         c.prompter.setSilent(false);
         c.prompter.takeHeldError();
         if (!read) {
@@ -163,8 +162,8 @@ void readPulseScale(CliContext &c)
 // A snapshot begins with its cycle: nothing outstanding, the cycle from its first step.
 void restartCycle(Session &s)
 {
-    s.link.stopPolling();
-    s.link.WaitPollSettled();
+    s.poll.stopPolling();
+    s.poll.WaitPollSettled();
     s.state.PollStep = 0;
 }
 

@@ -92,7 +92,7 @@ ExitCode runUpload(CliContext &c, const QString &fileName)
     }
     if (keepsRestOfFile(*t, fileName) && !readInto(c, fileName, blocksKept(*t, s.isTwoAxis())))
         return ExitFileError;
-    if (!runTransfer(c, [&] { return UploadData(s, t->what, t->axis); }))
+    if (!runTransfer(c, [&] { return UploadData(s.transfer, t->what, t->axis); }))
         return transferFailure(c, QStringLiteral("upload"),
                                fileName + QStringLiteral(" was not written"));
     return writeUploadedFile(c, fileName, *t);
@@ -108,7 +108,7 @@ ExitCode runDownload(CliContext &c, const QString &fileName)
         return ExitFileError;
     if (!programsAccepted(c, *t))
         return ExitProgramErrors;
-    if (runTransfer(c, [&] { return DownloadData(s, t->what, t->axis); })) {
+    if (runTransfer(c, [&] { return DownloadData(s.transfer, t->what, t->axis); })) {
         noteScale(c, *t);
         c.terminal.note(QStringLiteral("downloaded %1 from %2 into the controller")
                             .arg(scopeText(c, *t), fileName));

@@ -29,7 +29,7 @@ ExitCode runVerify(CliContext &c, const QString &fileName)
     }
     // Positions of a programs-only upload convert with the file's pulse scale.
     s.params = fileParams;
-    if (!runTransfer(c, [&] { return UploadData(s, t->what, t->axis); }))
+    if (!runTransfer(c, [&] { return UploadData(s.transfer, t->what, t->axis); }))
         return transferFailure(c, QStringLiteral("verify"));
     for (Axis axis : transferAxes(t->axis))
         c.scaleKnown[axis] = c.scaleKnown[axis] || t->what != QLatin1String("Prg");

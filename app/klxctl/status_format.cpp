@@ -3,8 +3,9 @@
 #include "core/axis.h"
 #include "core/numbers.h"
 #include "operation/session.h"
+#include "operation/status_presenter.h"
 #include "parameter/scaling.h"
-#include "protocol/status_fields.h"
+#include "protocol/status_decode.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,22 +18,6 @@ using namespace klx;
 
 namespace {
 
-constexpr qsizetype kMinPosSpdLength = 15; // shorter POS and SPD lines are ignored
-
-bool isDecimal(const QString &text)
-{
-    bool ok = false;
-    (void)text.trimmed().toLongLong(&ok);
-    return ok;
-}
-
-// The axis letter in character 5 of IDC, INR and ERD: 0 for X, 1 for Y, -1 otherwise.
-int axisOfReply(const QString &line)
-{
-    const QString axis = field(line, 5, 1);
-    return axis == QLatin1String("X") ? 0 : axis == QLatin1String("Y") ? 1 : -1;
-}
-
 // A value in user units, kept to the decimals the axis shows.
 double userValue(const Session &s, Axis axis, double pulses)
 {
@@ -40,31 +25,36 @@ double userValue(const Session &s, Axis axis, double pulses)
     return std::round(FromPulses(s.params, axis, pulses) * scale) / scale;
 }
 
+AxisErrorReport errorReport(const AxisReadings &r, const QString &axis)
+{
+    const std::optional<int> bit = highestErrorBit(r.errorBits);
+    if (!bit)
+        return {};
+    return {axisErrorCode(*bit), axisErrorText(axis, *bit, r.errorDetail)};
+}
+
 AxisSnapshot axisSnapshot(const Session &s, const AnsweredFields &answered, bool scaleKnown, int i)
 {
     const Axis axis = i == 0 ? AxisX : AxisY;
+    const AxisReadings &r = s.controller.axis(i);
     AxisSnapshot a;
     a.axis = i == 0 ? QStringLiteral("X") : QStringLiteral("Y");
     if (answered.position)
-        a.pulses = s.state.PositionPulses[i];
-    if (answered.position && scaleKnown) {
+        a.pulses = r.positionPulses;
+    if (a.pulses && scaleKnown) {
         a.position = userValue(s, axis, *a.pulses);
-        a.positionText = s.main.lblPosition[i].text;
+        a.positionText = FormatUserValue(s.params, axis, FromPulses(s.params, axis, *a.pulses));
     }
     if (answered.speed)
-        a.speed = qint64(parseNumber(s.main.lblSpeed[i].text).value_or(0));
-    if (answered.speed && scaleKnown)
+        a.speed = r.speed;
+    if (a.speed && scaleKnown)
         a.speedUnits = userValue(s, axis, double(*a.speed));
     if (answered.running)
         a.running = s.state.Driving[i];
     if (answered.error)
-        a.error = s.state.ErrorShown[i]
-                      ? AxisErrorReport{s.state.ErrorCode[i], s.state.ErrorText[i]}
-                      : AxisErrorReport{};
-    bool ok = false;
-    const int reg = s.main.lblReg[i].text.toInt(&ok);
-    if (answered.reg && ok)
-        a.currentRegister = reg;
+        a.error = errorReport(r, a.axis);
+    if (answered.reg)
+        a.currentRegister = r.reg;
     return a;
 }
 
@@ -107,27 +97,24 @@ QString orDash(const std::optional<QString> &text)
 
 } // namespace
 
-void ReplyTracker::note(const QString &line)
+void ReplyTracker::note(const StatusReport &r)
 {
-    const QStringView name = QStringView(line).left(3);
-    if (name == u"POS" || name == u"SPD") {
+    if (r.kind == StatusKind::Positions || r.kind == StatusKind::Speeds) {
         const bool readable =
-            line.size() >= kMinPosSpdLength &&
-            (name == u"POS" ? hexField(line, 5, 8) && hexField(line, 14, 8)
-                            : isDecimal(field(line, 5, 8)) && isDecimal(field(line, 14, 8)));
+            r.kind == StatusKind::Positions ? r.positions.has_value() : r.speeds.has_value();
         for (AnsweredFields &a : axes_)
-            (name == u"POS" ? a.position : a.speed) |= readable;
+            (r.kind == StatusKind::Positions ? a.position : a.speed) |= readable;
         return;
     }
-    const int i = axisOfReply(line);
-    if (i < 0)
+    if (!r.axis)
         return;
-    if (name == u"IDC")
-        axes_[i].reg |= isDecimal(field(line, 6, 2));
-    else if (name == u"INR")
-        axes_[i].running |= hexField(line, 6, 4).has_value();
-    else if (name == u"ERD")
-        axes_[i].error |= hexField(line, 6, 2).has_value();
+    AnsweredFields &a = axes_[*r.axis];
+    if (r.kind == StatusKind::Register)
+        a.reg |= r.reg.has_value();
+    else if (r.kind == StatusKind::AxisStatus)
+        a.running |= r.statusRead;
+    else if (r.kind == StatusKind::Errors)
+        a.error |= r.errorsRead;
 }
 
 bool ReplyTracker::anyAnswered() const

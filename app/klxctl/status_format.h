@@ -10,7 +10,8 @@
 
 namespace klx {
 class Session;
-}
+struct StatusReport;
+} // namespace klx
 
 namespace klxctl {
 
@@ -24,13 +25,13 @@ struct AnsweredFields
     bool reg = false;      // IDC of the axis (asked only while a program runs)
 };
 
-// Watches the reply lines of a polling cycle and notes which values they answered: a value
-// counts only when its reply was readable, since an unreadable one leaves the old value.
+// Watches the decoded replies of a polling cycle and notes which values they answered: a
+// value counts only when its reply was readable, since an unreadable one leaves the old value.
 class ReplyTracker
 {
 public:
     void reset() { axes_ = {}; }
-    void note(const QString &line);
+    void note(const klx::StatusReport &report);
     const AnsweredFields &axis(int i) const { return axes_.at(i); }
     bool anyAnswered() const;
 

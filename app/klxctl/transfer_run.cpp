@@ -40,7 +40,7 @@ std::optional<TransferScope> transferScope(CliContext &c)
     t.what = o.parameters && o.programs ? QStringLiteral("All")
              : o.parameters             ? QStringLiteral("Para")
                                         : QStringLiteral("Prg");
-    t.axis = o.axis.isEmpty() ? bothAxes(c.session) : o.axis;
+    t.axis = o.axis.isEmpty() ? bothAxes(c.session.transfer) : o.axis;
     if (t.axis == QLatin1String("Y") && !c.session.isTwoAxis()) {
         c.terminal.message(QStringLiteral("the %1 has no Y axis").arg(c.session.state.ModelName));
         return std::nullopt;

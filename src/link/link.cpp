@@ -1,11 +1,6 @@
 #include "link/link.h"
 
-#include "core/strings.h"
-#include "operation/error_line.h"
-#include "operation/session.h"
-#include "protocol/connection.h"
-#include "protocol/poll_cycle.h"
-#include "protocol/status_reply.h"
+#include "core/settings.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -13,14 +8,8 @@
 
 namespace klx {
 
-Link::Link(Session &session) : s_(session), ports_(session.settings)
+Link::Link(Settings &settings, LinkState &state) : state_(state), ports_(settings)
 {
-    Timer1.setInterval(s_.state.PollInterval);
-    Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { PollTick(s_); });
-    Timer1Respns.setInterval(kReplyTickMs);
-    Timer1Respns.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1Respns, &QTimer::timeout, this, &Link::replyTick);
     lineTimer_.setSingleShot(true);
     lineTimer_.setTimerType(Qt::PreciseTimer);
     connect(&lineTimer_, &QTimer::timeout, this, &Link::lineDeadline);
@@ -88,7 +77,7 @@ bool Link::drain()
 
 bool Link::SendCommand(const QString &text)
 {
-    if (!s_.state.PortOnline || !portIsOpen())
+    if (!state_.PortOnline || !portIsOpen())
         return true;
     port_->discardInput();
     discardReceived();
@@ -123,14 +112,10 @@ void Link::DispatchReply(const QString &line)
 {
     emit lineReceived(line);
     const QStringView name = QStringView(line).left(3);
-    if (name == u"VER") {
-        HandleVersionReply(s_, line);
-    } else if (name == u"IXS" || name == u"IHS" || name == u"IXR" || name == u"IHR") {
+    if (name == u"IXS" || name == u"IHS" || name == u"IXR" || name == u"IHR")
         takeRegisterReply(line);
-    } else if (name == u"SPD" || name == u"POS" || name == u"ERD" || name == u"IDC" ||
-               name == u"INR") {
-        HandleStatusReply(s_, line);
-    }
+    else
+        emit replyReceived(line);
 }
 
 void Link::onCommEvent(CommEvent code)
@@ -154,20 +139,15 @@ void Link::onCommEvent(CommEvent code)
 
 void Link::portError(const char *code, int text, bool closesLink)
 {
-    HoldErrorLine(s_, QString::fromLatin1(code), Str(text));
+    emit portFailed(QString::fromLatin1(code), text);
     if (closesLink)
-        LinkLost();
+        emit linkBroken();
 }
 
 void Link::onDeviceLost()
 {
     discardReceived();
-    int n = portNumberOf(s_.state.PortName);
-    for (int k = 1; k <= PortTable::kUsb; ++k) {
-        if (s_.main.menuPort[k].checked)
-            n = k;
-    }
-    OnDeviceRemoved(s_, n);
+    emit deviceRemoved();
     emit portDeviceLost();
 }
 
@@ -203,14 +183,7 @@ void Link::lineDeadline()
 void Link::dropUnfinishedLine()
 {
     framer_.clear();
-    MachineState &st = s_.state;
-    if (st.NoReplyCount > 4) {
-        LinkLost();
-        HoldErrorLine(s_, QStringLiteral("408"), Str(101));
-        st.NoReplyCount = 0;
-    } else if (st.NoReplyCount > 0) {
-        ++st.NoReplyCount;
-    }
+    emit lineDropped();
 }
 
 bool Link::WaitUntil(const std::function<bool()> &done, int ms, int maxPasses)
@@ -242,75 +215,13 @@ void Link::WaitMs(int ms)
     WaitUntil(nullptr, ms, kWaitMsPasses);
 }
 
-void Link::WaitPollSettled()
-{
-    MachineState &st = s_.state;
-    st.ReplyTimedOut = false;
-    const bool settled = WaitUntil(
-        [&st] {
-            const int step = st.PendingStep >= 0 && st.PendingStep < 10 ? st.PendingStep : 0;
-            return !st.ReplyPending || st.StepAnswered[step];
-        },
-        kSettleMs, kSettlePasses);
-    st.ReplyTimedOut = !settled;
-}
-
 void Link::ClosePort()
 {
     discardReceived();
     if (port_)
         port_->close();
-    s_.state.PortOnline = false;
-    ShowOnLine(s_, false);
-}
-
-void Link::LinkLost()
-{
-    s_.state.Driving = {false, false};
-    s_.state.ProgramRunFlag = false;
-    stopPolling();
-    WaitPollSettled();
-    ClosePort();
-}
-
-void Link::setPollInterval(int ms)
-{
-    Timer1.setInterval(ms);
-}
-
-void Link::startPolling()
-{
-    Timer1.setInterval(s_.state.PollInterval);
-    Timer1.start();
-}
-
-void Link::stopPolling()
-{
-    Timer1.stop();
-}
-
-void Link::RestartPollingIfOnLine()
-{
-    if (s_.state.OnLine)
-        startPolling();
-}
-
-void Link::startReplyWait()
-{
-    s_.state.ReplyTicks = 1;
-    Timer1Respns.start(kReplyTickMs);
-}
-
-void Link::replyTick()
-{
-    MachineState &st = s_.state;
-    const int step = st.PendingStep >= 0 && st.PendingStep < 10 ? st.PendingStep : 0;
-    if (!st.StepAnswered[step] && st.ReplyTicks < kReplyTicks) {
-        ++st.ReplyTicks;
-        return;
-    }
-    Timer1Respns.stop();
-    st.ReplyPending = false;
+    state_.PortOnline = false;
+    emit closed();
 }
 
 void Link::takeRegisterReply(const QString &line)
@@ -352,29 +263,6 @@ RegisterResult Link::exchangeRegister(const RegisterRequest &request,
     }
     awaiting_ = nullptr;
     return result;
-}
-
-CommandBracket::CommandBracket(Link &link) : link_(link)
-{
-    link_.stopPolling();
-    link_.WaitPollSettled();
-}
-
-CommandBracket::~CommandBracket()
-{
-    if (restart_)
-        link_.RestartPollingIfOnLine();
-}
-
-void CommandBracket::send(const QString &command)
-{
-    link_.SendCommand(command);
-    link_.WaitMs(link_.session().state.CommandWait);
-}
-
-void CommandBracket::sendOnly(const QString &command)
-{
-    link_.SendCommand(command);
 }
 
 } // namespace klx

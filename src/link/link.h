@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/line_framer.h"
+#include "link/link_state.h"
 #include "link/port.h"
 #include "link/port_table.h"
 #include "link/register_exchange.h"
@@ -14,11 +15,13 @@
 
 namespace klx {
 
-class Session;
+class Settings;
 
-// The serial link: owns the one port and the timers, frames reply lines, routes them, and
-// offers the waits that every operation uses between a command and its reply. Everything
-// runs on the one thread; every wait sleeps in the event loop and lets other handlers run.
+// The serial link: owns the one port, frames reply lines, answers the register exchange and
+// hands every other line on, and offers the waits that every operation uses between a
+// command and its reply. What a line means is for the layers above, through the signals.
+// Everything runs on the one thread; every wait sleeps in the event loop and lets other
+// handlers run.
 //
 // The receive handler never busy-reads: an unfinished line is kept and completed by later
 // chunks. Its CR must come within kLineCompleteMs of the line's first character (the bound
@@ -32,23 +35,19 @@ public:
     static constexpr int kShortWaitMs = 10;
     static constexpr int kShortWaitPasses = 5000;
     static constexpr int kWaitMsPasses = 50000;
-    static constexpr int kSettleMs = 100; // Timer1RespnsEnd
-    static constexpr int kSettlePasses = 500001;
-    static constexpr int kReplyTickMs = 10; // Timer1Respns
-    static constexpr int kReplyTicks = 8;
     static constexpr int kRegisterTryMs = 100; // Timer2
     static constexpr int kRegisterTries = 3;
     static constexpr int kFlushPasses = 11;
     static constexpr int kDrainMs = 1000; // time for "SCI" to leave the port
 
-    explicit Link(Session &session);
+    Link(Settings &settings, LinkState &state);
     ~Link() override;
 
     // The port the link drives; the link takes it over (and closes it when replaced).
     void setPort(std::unique_ptr<Port> port);
     Port *port() const { return port_.get(); }
     PortTable &ports() { return ports_; }
-    Session &session() const { return s_; }
+    LinkState &state() const { return state_; }
     // The time an unfinished line may wait for its CR (kLineCompleteMs unless a test says).
     void setLineCompleteMs(int ms) { lineCompleteMs_ = ms; }
 
@@ -68,34 +67,20 @@ public:
     bool SendCommand(const QString &text);
     // Discards both buffers, then 11 passes of: process pending events, read and discard.
     void FlushPort();
-    // The reply router: VER to the version reply, register replies to the register exchange
-    // waiting for them, status replies to HandleStatusReply; anything else is ignored.
+    // The reply router: register replies to the register exchange waiting for them, every
+    // other line to replyReceived.
     void DispatchReply(const QString &line);
 
     // --- Waits (each sleeps in the event loop until its timer) ---
     void ShortWait();
     void WaitMs(int ms);
-    // Until the outstanding poll is answered or given up; at most about 100 ms.
-    void WaitPollSettled();
     // Until `done` holds or `ms` elapsed; true when `done` held. The building block of the
     // waits for a reply (the 80 ms drive check, register and version waits).
     bool WaitUntil(const std::function<bool()> &done, int ms, int maxPasses = kWaitMsPasses);
 
     // --- Closing ---
-    // Closes the port (failures ignored), PortOnline false, "Off Line" on the four labels.
+    // Closes the port (failures ignored), PortOnline false, then closed().
     void ClosePort();
-    // Driving and ProgramRunFlag false, polling stopped and settled, then ClosePort.
-    void LinkLost();
-
-    // --- Polling timer (Timer1) and the poll reply wait (Timer1Respns) ---
-    void setPollInterval(int ms);
-    void startPolling();
-    void stopPolling();
-    bool isPolling() const { return Timer1.isActive(); }
-    // Starts Timer1 only while the link is shown on line.
-    void RestartPollingIfOnLine();
-    // The poll reply wait after a poll request: ReplyTicks = 1, Timer1Respns at 10 ms.
-    void startReplyWait();
 
     // --- The register exchange ---
     // Sends `request` and waits up to kRegisterTryMs for the reply that echoes its axis and
@@ -105,12 +90,21 @@ public:
     RegisterResult exchangeRegister(const RegisterRequest &request,
                                     const std::function<bool()> &cancelled = {});
 
-    QTimer Timer1;       // the polling cycle, every PollInterval ms
-    QTimer Timer1Respns; // 10 ms ticks of the poll reply wait
-
 signals:
     // A line reached the router (for tests and diagnostics).
     void lineReceived(const QString &line);
+    // A line that is not a register reply: version and status replies, or noise.
+    void replyReceived(const QString &line);
+    // The port reported an error: its code ("401") and message number.
+    void portFailed(const QString &code, int text);
+    // After portFailed, when the error ends the link (break, full send buffer).
+    void linkBroken();
+    // An unfinished line was dropped at its deadline.
+    void lineDropped();
+    // ClosePort closed the port: the link is off line.
+    void closed();
+    // The port's device vanished under the open link; before portDeviceLost.
+    void deviceRemoved();
     // The port's device vanished under the open link (after the link was closed).
     void portDeviceLost();
     // A register reply that no waiting request asked for (late, or for another register).
@@ -123,7 +117,6 @@ private:
     void lineDeadline();
     void dropUnfinishedLine();
     void portError(const char *code, int text, bool closesLink);
-    void replyTick();
     void discardReceived();
     void takeRegisterReply(const QString &line);
 
@@ -135,7 +128,7 @@ private:
         QString malformed;
     };
 
-    Session &s_;
+    LinkState &state_;
     Awaiting *awaiting_ = nullptr;
     std::unique_ptr<Port> port_;
     PortTable ports_;
@@ -143,31 +136,6 @@ private:
     QTimer lineTimer_;
     bool atDeadline_ = false;
     int lineCompleteMs_ = kLineCompleteMs;
-};
-
-// The command bracket of the operations: stops polling and settles the outstanding poll on
-// construction; on destruction restarts polling while the link is on line.
-//
-//   CommandBracket b(session.link);
-//   b.send(cmd::sto("X"));   // SendCommand + WaitMs(CommandWait)
-class CommandBracket
-{
-public:
-    explicit CommandBracket(Link &link);
-    ~CommandBracket();
-    CommandBracket(const CommandBracket &) = delete;
-    CommandBracket &operator=(const CommandBracket &) = delete;
-
-    // SendCommand, then WaitMs(CommandWait).
-    void send(const QString &command);
-    // SendCommand alone, for operations that wait in their own way.
-    void sendOnly(const QString &command);
-    // Leaves polling stopped at the end (the operation restarts it itself).
-    void keepPollingStopped() { restart_ = false; }
-
-private:
-    Link &link_;
-    bool restart_ = true;
 };
 
 } // namespace klx

@@ -72,7 +72,7 @@ void takeContent(Session &s, const FileContent &c)
             s.program.setCell(row, column, c.program.cell(row, column));
     }
     if (s.state.PortOnline)
-        DownloadData(s, QStringLiteral("All"), bothAxes(s));
+        DownloadData(s.transfer, QStringLiteral("All"), bothAxes(s.transfer));
     s.program.PrgLoading = false;
 }
 

@@ -11,7 +11,7 @@ void ToggleOutput(Session &s, int k)
         return;
     bool on = false;
     {
-        CommandBracket bracket(s.link);
+        CommandBracket bracket(s.poll);
         on = (s.state.OutputBits & kOutputBit[k]) == 0;
         if (on)
             s.state.OutputBits |= kOutputBit[k];

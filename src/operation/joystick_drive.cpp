@@ -40,7 +40,7 @@ QString stopAxes(const Session &s, int stop)
 
 void sendStop(Session &s, int stop)
 {
-    CommandBracket bracket(s.link);
+    CommandBracket bracket(s.poll);
     bracket.send(cmd::sto(stopAxes(s, stop)));
 }
 
@@ -147,10 +147,10 @@ void DriveStartBoth(Session &s, int corner)
         s.state.DriveStarting = true;
     }
     const Signs signs = cornerSigns(s, corner);
-    s.link.stopPolling();
-    s.link.WaitPollSettled();
+    s.poll.stopPolling();
+    s.poll.WaitPollSettled();
     if (!CheckDriveNow(s, QStringLiteral("XY"))) {
-        s.link.RestartPollingIfOnLine();
+        s.poll.RestartPollingIfOnLine();
         if (scan)
             endScanStart(s);
         return;
@@ -158,7 +158,7 @@ void DriveStartBoth(Session &s, int corner)
     s.state.JogRunning = {true, true};
     BtnEnabledJogExec(s, false);
     sendBothDrive(s, signs);
-    GetStatusStart(s);
+    s.poll.GetStatusStart();
     if (!scan)
         return;
     if (s.state.DriveStopRequested) {

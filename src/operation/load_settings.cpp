@@ -1,9 +1,9 @@
 #include "operation/load_settings.h"
 
 #include "core/data_folder.h"
+#include "operation/connection.h"
 #include "operation/main_enabling.h"
 #include "operation/session.h"
-#include "protocol/connection.h"
 
 namespace klx {
 
@@ -69,7 +69,7 @@ void SetStartUpValues(Session &s)
         changed = false;
     st.BpsList = MachineState().BpsList;
     st.PollInterval = 50;
-    s.link.setPollInterval(50);
+    s.poll.setPollInterval(50);
     st.CommandWait = 55;
 }
 

@@ -1,7 +1,7 @@
 #include "operation/main_enabling.h"
 
+#include "operation/auto_start.h"
 #include "operation/session.h"
-#include "protocol/auto_start.h"
 
 namespace klx {
 

@@ -142,10 +142,10 @@ void DriveStart(Session &s, int Index)
         st.DriveStarting = true;
     }
     const Axis axis = driveAxis(Index);
-    s.link.stopPolling();
-    s.link.WaitPollSettled();
+    s.poll.stopPolling();
+    s.poll.WaitPollSettled();
     if (!CheckDriveNow(s, axisText(axis))) {
-        s.link.RestartPollingIfOnLine();
+        s.poll.RestartPollingIfOnLine();
         if (scan)
             endScanStart(st);
         return;
@@ -156,7 +156,7 @@ void DriveStart(Session &s, int Index)
     s.link.WaitMs(st.CommandWait);
     s.link.SendCommand(moveCommand(s, mode, axis, driveSign(Index)));
     s.link.WaitMs(st.CommandWait);
-    GetStatusStart(s);
+    s.poll.GetStatusStart();
     if (scan) {
         if (st.DriveStopRequested) {
             st.DriveIdle = true;
@@ -174,7 +174,7 @@ void DriveEnd(Session &s, int Index)
         s.state.DriveStopRequested = true;
         return;
     }
-    CommandBracket bracket(s.link);
+    CommandBracket bracket(s.poll);
     bracket.send(cmd::sto(axisText(driveAxis(Index))));
 }
 
@@ -183,8 +183,8 @@ void ChangeSpeed(Session &s, int option)
     ClearErrorLine(s);
     if (s.state.ProgramRunFlag)
         return;
-    s.link.stopPolling();
-    s.link.WaitPollSettled();
+    s.poll.stopPolling();
+    s.poll.WaitPollSettled();
     // An axis that is not driving gets an empty field.
     QString fields[2];
     for (Axis axis : {AxisX, AxisY})
@@ -196,7 +196,7 @@ void ChangeSpeed(Session &s, int option)
                                : cmd::spdX(optionSpeed(s, AxisX, option), false));
         s.link.WaitMs(s.state.CommandWait);
     }
-    s.link.RestartPollingIfOnLine();
+    s.poll.RestartPollingIfOnLine();
 }
 
 void ApplySpeed5(Session &s, int row)
@@ -207,7 +207,7 @@ void ApplySpeed5(Session &s, int row)
     const qint64 value = speed5Value(s, axis);
     if (!s.state.Driving[axis])
         return;
-    CommandBracket bracket(s.link);
+    CommandBracket bracket(s.poll);
     bracket.send(speedCommand(s, axis, value));
 }
 
@@ -216,7 +216,7 @@ void StopAxis(Session &s, int axis)
     ClearErrorLine(s);
     if (!s.state.PortOnline)
         return;
-    CommandBracket bracket(s.link);
+    CommandBracket bracket(s.poll);
     bracket.send(cmd::sto(axis == 0 ? QStringLiteral("X") : QStringLiteral("Y")));
 }
 

@@ -38,8 +38,8 @@ QString commonStart(Session &s, bool programGroup, bool needsReg, int *reg)
     } else if (s.isOneAxis()) {
         s.state.HomeRunning[1] = false;
     }
-    s.link.stopPolling();
-    s.link.WaitPollSettled();
+    s.poll.stopPolling();
+    s.poll.WaitPollSettled();
     return axes;
 }
 
@@ -167,7 +167,7 @@ void HomeSearchRun(Session &s)
     if (axes.isEmpty())
         return;
     if (!CheckDriveNow(s, axes)) {
-        s.link.RestartPollingIfOnLine();
+        s.poll.RestartPollingIfOnLine();
         return;
     }
     if (!s.state.AutoStartActive)
@@ -181,7 +181,7 @@ void HomeSearchRun(Session &s)
     }
     s.views.touch();
     s.link.WaitMs(s.state.CommandWait);
-    GetStatusStart(s);
+    s.poll.GetStatusStart();
 }
 
 void HomeSearchStop(Session &s)
@@ -191,7 +191,7 @@ void HomeSearchStop(Session &s)
         return;
     s.link.SendCommand(cmd::oge(axes));
     s.link.WaitMs(s.state.CommandWait);
-    s.link.RestartPollingIfOnLine();
+    s.poll.RestartPollingIfOnLine();
 }
 
 namespace {
@@ -204,7 +204,7 @@ QString programStartAxes(Session &s, int &reg)
     if (axes.isEmpty())
         return {};
     if (!CheckDriveNowPrg(s, axes)) {
-        s.link.RestartPollingIfOnLine();
+        s.poll.RestartPollingIfOnLine();
         return {};
     }
     return axes;
@@ -230,7 +230,7 @@ void ProgramRun(Session &s)
             runOneAxis(s, axes, 1, reg);
     }
     s.state.ProgramRunFlag = true;
-    GetStatusStart(s);
+    s.poll.GetStatusStart();
 }
 
 void ProgramStep(Session &s)
@@ -261,7 +261,7 @@ void ProgramStep(Session &s)
             s.link.WaitMs(s.state.CommandWait);
         }
     }
-    GetStatusStart(s);
+    s.poll.GetStatusStart();
 }
 
 void ProgramStop(Session &s)
@@ -279,7 +279,7 @@ void ProgramStop(Session &s)
         stopOneAxis(s, axes, 0);
         stopOneAxis(s, axes, 1);
     }
-    s.link.RestartPollingIfOnLine();
+    s.poll.RestartPollingIfOnLine();
 }
 
 void ResetController(Session &s)
@@ -289,12 +289,12 @@ void ResetController(Session &s)
         MainLabelReset(s);
         return;
     }
-    s.link.stopPolling();
-    s.link.WaitPollSettled();
+    s.poll.stopPolling();
+    s.poll.WaitPollSettled();
     s.link.SendCommand(cmd::rst());
     MainLabelReset(s);
     s.link.WaitMs(s.state.CommandWait);
-    s.link.RestartPollingIfOnLine();
+    s.poll.RestartPollingIfOnLine();
 }
 
 void PositionClear(Session &s, int axis)
@@ -303,7 +303,7 @@ void PositionClear(Session &s, int axis)
     if (!s.state.PortOnline)
         return;
     {
-        CommandBracket bracket(s.link);
+        CommandBracket bracket(s.poll);
         bracket.send(cmd::cll(axis == 0 ? AxisX : AxisY));
     }
     s.main.lblPosition[axis].text = QStringLiteral("0");

@@ -1,6 +1,7 @@
 #include "operation/main_window_logic.h"
 
 #include "core/strings.h"
+#include "operation/connection.h"
 #include "operation/file_menu.h"
 #include "operation/io_window.h"
 #include "operation/joystick_pad.h"
@@ -13,7 +14,6 @@
 #include "operation/prg_edit_window.h"
 #include "operation/session.h"
 #include "operation/shutdown.h"
-#include "protocol/connection.h"
 #include "transfer/download.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
@@ -240,14 +240,14 @@ QString MainWindowLogic::transferAxis(int item) const
         return QStringLiteral("X");
     if (item == 2)
         return QStringLiteral("Y");
-    return bothAxes(s_);
+    return bothAxes(s_.transfer);
 }
 
 void MainWindowLogic::upload(const QString &what, int item)
 {
     if (!connectForTransfer())
         return;
-    UploadData(s_, what, transferAxis(item));
+    UploadData(s_.transfer, what, transferAxis(item));
     if (s_.hooks.restoreFocus)
         s_.hooks.restoreFocus(QStringLiteral("frmMain"));
 }
@@ -256,7 +256,7 @@ void MainWindowLogic::download(const QString &what, int item)
 {
     if (!connectForTransfer())
         return;
-    DownloadData(s_, what, transferAxis(item));
+    DownloadData(s_.transfer, what, transferAxis(item));
     if (s_.hooks.restoreFocus)
         s_.hooks.restoreFocus(QStringLiteral("frmMain"));
 }

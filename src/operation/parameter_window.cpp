@@ -100,7 +100,7 @@ void listChosen(Session &s, int axis, int reg)
     if (s.state.TransferActive)
         return;
     if (s.state.PortOnline)
-        SetParameter(s, axisOf(axis), reg);
+        SetParameter(s.transfer, axisOf(axis), reg);
     else
         s.params.ParaChanged[axis] = true;
 }
@@ -168,7 +168,7 @@ void ApplyParamEntry(Session &s, int axis, int row)
         tableValue(s, axis, row) = *shown;
     s.parameter.RowEdited[row] = false;
     if (s.state.PortOnline)
-        SetParameter(s, axisOf(axis), paramRowRegister(row));
+        SetParameter(s.transfer, axisOf(axis), paramRowRegister(row));
     else
         s.params.ParaChanged[axis] = true;
     s.views.touch();

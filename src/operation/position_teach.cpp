@@ -49,7 +49,7 @@ void teach(Session &s, Axis axis, int regNo, const QString &speed, const QString
     f[FieldBoth] = both;
     s.program.setRegisterFields(axis, regNo, f);
     if (s.state.PortOnline)
-        WriteRegister(s, axis, regNo);
+        WriteRegister(s.transfer, axis, regNo);
     else
         s.program.PrgChanged[axis] = true;
 }
@@ -79,14 +79,14 @@ void PosSetClick(Session &s)
     }
     const QString speed = speedNumber(s.main);
     const QString both = two && x && y ? QStringLiteral("1") : QStringLiteral("0");
-    s.link.stopPolling();
-    s.link.WaitPollSettled();
+    s.poll.stopPolling();
+    s.poll.WaitPollSettled();
     s.state.TransferCancel = false;
     if (x)
         teach(s, AxisX, *regNo, speed, two ? both : QString());
     if (y)
         teach(s, AxisY, *regNo, speed, QString());
-    s.link.RestartPollingIfOnLine();
+    s.poll.RestartPollingIfOnLine();
     if (*regNo == editorRegister(s))
         EditPrgRow(s, *regNo);
     if (*regNo < kLastRegister) {

@@ -61,8 +61,8 @@ bool begin(Session &s)
         return false;
     }
     EnableWindows(s, false);
-    s.link.stopPolling();
-    s.link.WaitPollSettled();
+    s.poll.stopPolling();
+    s.poll.WaitPollSettled();
     s.state.TransferCancel = false;
     s.editMsg.blinkCount = 0;
     return true;
@@ -70,7 +70,7 @@ bool begin(Session &s)
 
 void finish(Session &s)
 {
-    s.link.RestartPollingIfOnLine();
+    s.poll.RestartPollingIfOnLine();
     s.prgEdit.mEditRegNo = -1;
     PrgGridCellRule(s);
     EnableWindows(s, true);
@@ -108,7 +108,7 @@ void rewrite(Session &s, Axis axis, int regNo)
         return;
     }
     BlinkEditMsg(s);
-    WriteRegister(s, axis, regNo);
+    WriteRegister(s.transfer, axis, regNo);
 }
 
 void showRegister(Session &s, int regNo)
@@ -166,7 +166,7 @@ void cancelInsert(Session &s)
 {
     EnableWindows(s, true);
     focusWindow(s);
-    s.link.RestartPollingIfOnLine();
+    s.poll.RestartPollingIfOnLine();
     s.views.touch();
 }
 

@@ -336,13 +336,13 @@ bool EnterPrgRow(Session &s)
             s.program.PrgChanged[AxisY] = true;
         return true;
     }
-    s.link.stopPolling();
-    s.link.WaitPollSettled();
+    s.poll.stopPolling();
+    s.poll.WaitPollSettled();
     s.state.TransferCancel = false;
-    WriteRegister(s, AxisX, regNo);
+    WriteRegister(s.transfer, AxisX, regNo);
     if (two)
-        WriteRegister(s, AxisY, regNo);
-    s.link.RestartPollingIfOnLine();
+        WriteRegister(s.transfer, AxisY, regNo);
+    s.poll.RestartPollingIfOnLine();
     return true;
 }
 

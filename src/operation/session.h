@@ -13,7 +13,10 @@
 #include "operation/prog_bar_record.h"
 #include "parameter/param_set.h"
 #include "program/program_table.h"
+#include "protocol/controller_state.h"
 #include "protocol/machine_state.h"
+#include "protocol/poll_cycle.h"
+#include "transfer/transfer_context.h"
 
 #include <QString>
 
@@ -46,9 +49,6 @@ struct Hooks
     // RestoreFocus with it afterwards.
     std::function<QString()> activeWindow;
     std::function<void(const QString &window)> restoreFocus;
-    // The polling cycle is about to run its first step again: every request of the previous
-    // cycle has been answered or given up (klxctl's watch prints a line here).
-    std::function<void()> pollCycleStarting;
 };
 
 // The one object of a run: the machine state, the parameter set, the window records, the
@@ -80,10 +80,33 @@ public:
     // Where transfers report their progress: the progress window unless a caller says.
     ProgBarProgress progBarProgress{*this};
     TransferProgress *progress = &progBarProgress;
-    Link link; // last: it is built on the members above
+    Link link; // built on the members above
+    PollCycle poll;
+    ControllerState controller;
+    // What transfers work on; their window side answered by this session.
+    TransferContext transfer;
 
     bool isTwoAxis() const;
     bool isOneAxis() const;
+
+private:
+    void wireLink();
+
+    class TransferWindows : public TransferHost
+    {
+    public:
+        explicit TransferWindows(Session &s) : s_(s) {}
+        QString activeWindow() override;
+        void restoreFocus(const QString &window) override;
+        void enableWindows(bool enabled) override;
+        void refreshEditors() override;
+        Answer askAfterError(int n, const RunError &error) override;
+        void touch() override;
+
+    private:
+        Session &s_;
+    };
+    TransferWindows transferWindows_{*this};
 };
 
 } // namespace klx

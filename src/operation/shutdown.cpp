@@ -2,10 +2,10 @@
 
 #include "core/app_info.h"
 #include "core/strings.h"
+#include "operation/connection.h"
 #include "operation/file_menu.h"
 #include "operation/main_choices.h"
 #include "operation/session.h"
-#include "protocol/connection.h"
 #include "transfer/download.h"
 #include "transfer/transfer_common.h"
 
@@ -23,7 +23,7 @@ bool downloadChanges(Session &s)
 {
     if (!s.state.PortOnline && !Connect(s))
         return false;
-    return DownloadData(s, QStringLiteral("All"), bothAxes(s));
+    return DownloadData(s.transfer, QStringLiteral("All"), bothAxes(s.transfer));
 }
 
 // Yes to the save question: download, write a file, or cancel the close.

@@ -2,10 +2,10 @@
 
 #include "core/strings.h"
 #include "operation/apply_model.h"
+#include "operation/connection.h"
 #include "operation/error_line.h"
 #include "operation/load_settings.h"
 #include "operation/session.h"
-#include "protocol/connection.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
 
@@ -38,7 +38,7 @@ bool askForSecondInstance(Session &s)
 void connectOrChooseModel(Session &s)
 {
     if (Connect(s))
-        UploadData(s, QStringLiteral("All"), bothAxes(s));
+        UploadData(s.transfer, QStringLiteral("All"), bothAxes(s.transfer));
     else
         SelectModel(s, s.prompter.selectModel());
 }
@@ -76,7 +76,7 @@ bool StartUp(Session &s, StartupShell &shell)
         },
         [&] {
             s.state.NoReplyCount = 0;
-            s.link.RestartPollingIfOnLine();
+            s.poll.RestartPollingIfOnLine();
         },
     };
     for (const auto &work : steps)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/link_state.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -11,7 +13,7 @@ namespace klx {
 // The shared flags and values through which the serial link, the polling cycle and every
 // operation see the controller and each other. One record per run, inside the Session.
 // Per-axis entries are indexed 0 = X, 1 = Y.
-struct MachineState
+struct MachineState : LinkState
 {
     // Identity and link
     QString ModelName;
@@ -21,8 +23,7 @@ struct MachineState
     int VerUsbCode = 0;
     bool VersionReceived = false;
     bool AwaitingVersion = false; // the identification waits for a version reply
-    bool PortOnline = false;
-    bool OnLine = false; // shown on line: polling runs between operations
+    bool OnLine = false;          // shown on line: polling runs between operations
     bool ApplyModelOnVer = true;
     QString PortName = QStringLiteral("COM1");
     QString BpsText = QStringLiteral("9600");
@@ -67,13 +68,6 @@ struct MachineState
     // Error line
     std::array<bool, 2> ErrorShown{};
     bool ErrorLabelHeld = false;
-
-    // Last report per axis in raw form, for readers without windows (klxctl): the POS
-    // position in pulses, and the code and text an ERD error put on the error line (empty
-    // while the axis reports no error).
-    std::array<qint32, 2> PositionPulses{};
-    std::array<QString, 2> ErrorCode;
-    std::array<QString, 2> ErrorText;
 
     // Lamp caches: a lamp is redrawn only when its state differs from these.
     std::array<bool, 2> RunLampShown{};

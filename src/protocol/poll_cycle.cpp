@@ -1,105 +1,208 @@
 #include "protocol/poll_cycle.h"
 
-#include "core/strings.h"
-#include "operation/error_line.h"
-#include "operation/session.h"
+#include "core/axis.h"
+#include "link/link.h"
 #include "protocol/commands.h"
+#include "protocol/machine_state.h"
 
 namespace klx {
 
-namespace {
-
-constexpr int kLinkLostCycles = 5;
-
-void checkLink(Session &s)
+PollCycle::PollCycle(Link &link, MachineState &state) : link_(link), st_(state)
 {
-    MachineState &st = s.state;
-    if (st.NoReplyCount < kLinkLostCycles) {
-        ++st.NoReplyCount;
+    Timer1.setInterval(st_.PollInterval);
+    Timer1.setTimerType(Qt::PreciseTimer);
+    connect(&Timer1, &QTimer::timeout, this, &PollCycle::tick);
+    Timer1Respns.setInterval(kReplyTickMs);
+    Timer1Respns.setTimerType(Qt::PreciseTimer);
+    connect(&Timer1Respns, &QTimer::timeout, this, &PollCycle::replyTick);
+    connect(&link_, &Link::lineDropped, this, &PollCycle::unfinishedLineDropped);
+    connect(&link_, &Link::linkBroken, this, &PollCycle::LinkLost);
+}
+
+bool PollCycle::twoAxis() const
+{
+    return isTwoAxisModel(st_.ModelName);
+}
+
+void PollCycle::checkLink()
+{
+    if (st_.NoReplyCount < kLinkLostCycles) {
+        ++st_.NoReplyCount;
         return;
     }
-    s.link.LinkLost();
-    HoldErrorLine(s, QStringLiteral("408"), Str(101));
-    st.NoReplyCount = 0;
+    LinkLost();
+    emit linkTimedOut();
+    st_.NoReplyCount = 0;
+}
+
+void PollCycle::unfinishedLineDropped()
+{
+    if (st_.NoReplyCount > 4) {
+        LinkLost();
+        emit linkTimedOut();
+        st_.NoReplyCount = 0;
+    } else if (st_.NoReplyCount > 0) {
+        ++st_.NoReplyCount;
+    }
 }
 
 // Runs one step; false when the step had nothing to send.
-bool runStep(Session &s, int step)
+bool PollCycle::runStep(int step)
 {
-    MachineState &st = s.state;
     switch (step) {
     case 0:
-        checkLink(s);
+        checkLink();
         [[fallthrough]];
     case 4:
-        SendPoll(s, cmd::pos());
+        sendPoll(cmd::pos());
         return true;
     case 1:
     case 5:
-        SendPoll(s, cmd::spdQuery());
+        sendPoll(cmd::spdQuery());
         return true;
     case 2:
     case 3: {
         const Axis axis = step == 2 ? AxisX : AxisY;
-        if (!st.RegPolling[axis])
+        if (!st_.RegPolling[axis])
             return false;
-        SendPoll(s, cmd::idc(axis));
+        sendPoll(cmd::idc(axis));
         return true;
     }
     case 6:
-        st.InrPending[AxisX] = true;
-        SendPoll(s, cmd::inr(AxisX));
+        st_.InrPending[AxisX] = true;
+        sendPoll(cmd::inr(AxisX));
         return true;
     case 7:
-        if (!s.isTwoAxis())
+        if (!twoAxis())
             return false;
-        st.InrPending[AxisY] = true;
-        SendPoll(s, cmd::inr(AxisY));
+        st_.InrPending[AxisY] = true;
+        sendPoll(cmd::inr(AxisY));
         return true;
     case 8:
-        SendPoll(s, cmd::erd(AxisX));
+        sendPoll(cmd::erd(AxisX));
         return true;
     default:
-        if (!s.isTwoAxis())
+        if (!twoAxis())
             return false;
-        SendPoll(s, cmd::erd(AxisY));
+        sendPoll(cmd::erd(AxisY));
         return true;
     }
 }
 
-} // namespace
-
-void SendPoll(Session &s, const QString &request)
+void PollCycle::sendPoll(const QString &request)
 {
-    s.link.SendCommand(request);
+    link_.SendCommand(request);
 }
 
-void PollTick(Session &s)
+void PollCycle::tick()
 {
-    MachineState &st = s.state;
-    if (st.ReplyPending)
+    if (st_.ReplyPending)
         return;
-    if (st.PollStep < 0 || st.PollStep > 9)
-        st.PollStep = 0;
-    if (st.PollStep == 0 && s.hooks.pollCycleStarting)
-        s.hooks.pollCycleStarting();
-    st.ReplyPending = true;
-    const int step = st.PollStep;
-    st.StepAnswered[step] = false;
-    st.PendingStep = step;
-    if (runStep(s, step)) {
-        s.link.startReplyWait();
+    if (st_.PollStep < 0 || st_.PollStep > 9)
+        st_.PollStep = 0;
+    if (st_.PollStep == 0)
+        emit cycleStarting();
+    st_.ReplyPending = true;
+    const int step = st_.PollStep;
+    st_.StepAnswered[step] = false;
+    st_.PendingStep = step;
+    if (runStep(step)) {
+        startReplyWait();
     } else {
-        st.StepAnswered[step] = true;
-        st.ReplyPending = false;
+        st_.StepAnswered[step] = true;
+        st_.ReplyPending = false;
     }
-    st.PollStep = step + 1;
+    st_.PollStep = step + 1;
 }
 
-void GetStatusStart(Session &s)
+void PollCycle::setPollInterval(int ms)
 {
-    s.state.NoReplyCount = 0;
-    s.link.RestartPollingIfOnLine();
+    Timer1.setInterval(ms);
+}
+
+void PollCycle::startPolling()
+{
+    Timer1.setInterval(st_.PollInterval);
+    Timer1.start();
+}
+
+void PollCycle::stopPolling()
+{
+    Timer1.stop();
+}
+
+void PollCycle::RestartPollingIfOnLine()
+{
+    if (st_.OnLine)
+        startPolling();
+}
+
+void PollCycle::GetStatusStart()
+{
+    st_.NoReplyCount = 0;
+    RestartPollingIfOnLine();
+}
+
+void PollCycle::startReplyWait()
+{
+    st_.ReplyTicks = 1;
+    Timer1Respns.start(kReplyTickMs);
+}
+
+void PollCycle::replyTick()
+{
+    const int step = st_.PendingStep >= 0 && st_.PendingStep < 10 ? st_.PendingStep : 0;
+    if (!st_.StepAnswered[step] && st_.ReplyTicks < kReplyTicks) {
+        ++st_.ReplyTicks;
+        return;
+    }
+    Timer1Respns.stop();
+    st_.ReplyPending = false;
+}
+
+void PollCycle::WaitPollSettled()
+{
+    MachineState &st = st_;
+    st.ReplyTimedOut = false;
+    const bool settled = link_.WaitUntil(
+        [&st] {
+            const int step = st.PendingStep >= 0 && st.PendingStep < 10 ? st.PendingStep : 0;
+            return !st.ReplyPending || st.StepAnswered[step];
+        },
+        kSettleMs, kSettlePasses);
+    st.ReplyTimedOut = !settled;
+}
+
+void PollCycle::LinkLost()
+{
+    st_.Driving = {false, false};
+    st_.ProgramRunFlag = false;
+    stopPolling();
+    WaitPollSettled();
+    link_.ClosePort();
+}
+
+CommandBracket::CommandBracket(PollCycle &poll) : poll_(poll)
+{
+    poll_.stopPolling();
+    poll_.WaitPollSettled();
+}
+
+CommandBracket::~CommandBracket()
+{
+    if (restart_)
+        poll_.RestartPollingIfOnLine();
+}
+
+void CommandBracket::send(const QString &command)
+{
+    poll_.link().SendCommand(command);
+    poll_.link().WaitMs(poll_.state().CommandWait);
+}
+
+void CommandBracket::sendOnly(const QString &command)
+{
+    poll_.link().SendCommand(command);
 }
 
 } // namespace klx

@@ -1,13 +1,18 @@
 #include "transfer/download.h"
 
 #include "core/strings.h"
-#include "operation/session.h"
+#include "link/link.h"
+#include "parameter/param_set.h"
+#include "program/program_table.h"
 #include "program/validation.h"
 #include "protocol/commands.h"
+#include "protocol/machine_state.h"
+#include "protocol/poll_cycle.h"
 #include "transfer/parameter_registers.h"
 #include "transfer/program_registers.h"
 #include "transfer/progress.h"
 #include "transfer/transfer_common.h"
+#include "transfer/transfer_context.h"
 
 namespace klx {
 
@@ -16,55 +21,55 @@ namespace {
 constexpr int kMsgParamDownload = 108;
 constexpr int kMsgProgramDownload = 109;
 
-bool downloadParamPart(Session &s, const QList<Axis> &axes)
+bool downloadParamPart(TransferContext &t, const QList<Axis> &axes)
 {
-    s.progress->begin(kMsgParamDownload, kParamWrites * int(axes.size()));
+    t.progress->begin(kMsgParamDownload, kParamWrites * int(axes.size()));
     for (Axis axis : axes) {
-        if (!DownloadParams(s, axis))
+        if (!DownloadParams(t, axis))
             return false;
-        s.link.SendCommand(cmd::set(axis));
-        s.link.WaitMs(s.state.CommandWait);
+        t.link.SendCommand(cmd::set(axis));
+        t.link.WaitMs(t.state.CommandWait);
     }
     return true;
 }
 
 // Shows the errors in the program error window; false when the operator cancels there.
-bool operatorContinues(Session &s)
+bool operatorContinues(TransferContext &t)
 {
-    const PrgErrorChoice c = s.prompter.showProgramError(s.mMessageText, true);
+    const PrgErrorChoice c = t.prompter.showProgramError(t.messageText, true);
     if (c == PrgErrorChoice::Continue)
-        s.state.TransferCancel = false;
+        t.state.TransferCancel = false;
     else if (c == PrgErrorChoice::DownloadCancel)
-        s.state.TransferCancel = true;
-    return !s.state.TransferCancel;
+        t.state.TransferCancel = true;
+    return !t.state.TransferCancel;
 }
 
 // Values the parameter window would refuse (a data file may hold any number); the
 // controller would keep only the bits its registers hold.
-bool paramCheckPasses(Session &s, const QList<Axis> &axes)
+bool paramCheckPasses(TransferContext &t, const QList<Axis> &axes)
 {
     QStringList problems;
     for (Axis axis : axes)
-        problems << paramValueProblems(s.params, axis);
+        problems << paramValueProblems(t.params, axis);
     if (problems.isEmpty())
         return true;
-    s.mMessageText = problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    return operatorContinues(s);
+    t.messageText = problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return operatorContinues(t);
 }
 
 // The whole-program check; false when the operator cancels the download after errors.
-bool programCheckPasses(Session &s, const QString &axis)
+bool programCheckPasses(TransferContext &t, const QString &axis)
 {
-    const CheckContext ctx{s.params, s.isTwoAxis(), s.prompter, s.mMessageText};
-    return CheckProgram(ctx, s.program, axis) || operatorContinues(s);
+    const CheckContext ctx{t.params, t.isTwoAxis(), t.prompter, t.messageText};
+    return CheckProgram(ctx, t.program, axis) || operatorContinues(t);
 }
 
-bool downloadProgramPart(Session &s, const QList<Axis> &axes)
+bool downloadProgramPart(TransferContext &t, const QList<Axis> &axes)
 {
-    s.progress->begin(kMsgProgramDownload, kRegisterCount * int(axes.size()));
-    s.mMessageText.clear();
+    t.progress->begin(kMsgProgramDownload, kRegisterCount * int(axes.size()));
+    t.messageText.clear();
     for (Axis a : axes) {
-        if (!DownloadProgram(s, a))
+        if (!DownloadProgram(t, a))
             return false;
     }
     return true;
@@ -72,21 +77,21 @@ bool downloadProgramPart(Session &s, const QList<Axis> &axes)
 
 } // namespace
 
-bool DownloadData(Session &s, const QString &what, const QString &axis)
+bool DownloadData(TransferContext &t, const QString &what, const QString &axis)
 {
     const bool params = what == QLatin1String("All") || what == QLatin1String("Para");
     const bool programs = what == QLatin1String("All") || what == QLatin1String("Prg");
     const QList<Axis> axes = transferAxes(axis);
-    TransferFrame frame(s);
+    TransferFrame frame(t);
     // Every check comes before the first write, so a refused download changes nothing.
-    bool ok = (!params || paramCheckPasses(s, axes)) && (!programs || programCheckPasses(s, axis));
+    bool ok = (!params || paramCheckPasses(t, axes)) && (!programs || programCheckPasses(t, axis));
     if (ok && params)
-        ok = downloadParamPart(s, axes);
+        ok = downloadParamPart(t, axes);
     if (ok && programs)
-        ok = downloadProgramPart(s, axes);
+        ok = downloadProgramPart(t, axes);
     frame.end();
-    if (ok && programs && !s.mMessageText.trimmed().isEmpty())
-        s.prompter.showProgramError(s.mMessageText, false);
+    if (ok && programs && !t.messageText.trimmed().isEmpty())
+        t.prompter.showProgramError(t.messageText, false);
     return ok;
 }
 

@@ -1,10 +1,15 @@
 #include "transfer/parameter_registers.h"
 
 #include "core/strings.h"
-#include "operation/session.h"
+#include "link/link.h"
+#include "parameter/param_set.h"
+#include "program/program_table.h"
 #include "protocol/commands.h"
+#include "protocol/machine_state.h"
+#include "protocol/poll_cycle.h"
 #include "transfer/register_loop.h"
 #include "transfer/register_messages.h"
+#include "transfer/transfer_context.h"
 
 namespace klx {
 
@@ -13,17 +18,17 @@ namespace {
 const QStringList kWriteAnswers{QStringLiteral("IXS"), QStringLiteral("IHS")};
 
 // The register's value, or nothing after its message.
-std::optional<qint32> registerValue(Session &s, Axis axis, int reg16)
+std::optional<qint32> registerValue(TransferContext &t, Axis axis, int reg16)
 {
-    const ParamPulses v = ParamRegisterValue(s.params, axis, reg16);
+    const ParamPulses v = ParamRegisterValue(t.params, axis, reg16);
     if (!v.pulses)
-        showMessage(s.prompter, v.error);
+        showMessage(t.prompter, v.error);
     return v.pulses;
 }
 
-std::optional<RegisterRequest> writeRequest(Session &s, Axis axis, int reg16)
+std::optional<RegisterRequest> writeRequest(TransferContext &t, Axis axis, int reg16)
 {
-    const std::optional<qint32> value = registerValue(s, axis, reg16);
+    const std::optional<qint32> value = registerValue(t, axis, reg16);
     if (!value)
         return std::nullopt;
     return RegisterRequest::write(paramWriteCommand(axis, reg16, *value), kWriteAnswers);
@@ -31,7 +36,7 @@ std::optional<RegisterRequest> writeRequest(Session &s, Axis axis, int reg16)
 
 } // namespace
 
-bool ReadParamRegisters(Session &s, Axis axis, ParamRegisterTexts &table)
+bool ReadParamRegisters(TransferContext &t, Axis axis, ParamRegisterTexts &table)
 {
     RegisterLoop loop;
     loop.count = kParamRegisters32;
@@ -43,49 +48,49 @@ bool ReadParamRegisters(Session &s, Axis axis, ParamRegisterTexts &table)
             table[i] = r.value;
             return true;
         }
-        return !stopAfterUnreadableRegister(s, paramReadCommand(axis, kFirstParamRegister32 + i),
+        return !stopAfterUnreadableRegister(t, paramReadCommand(axis, kFirstParamRegister32 + i),
                                             r.reply);
     };
-    const LoopResult end = runRegisterLoop(s.link, *s.progress, loop);
+    const LoopResult end = runRegisterLoop(t.link, *t.progress, loop);
     if (end.end == LoopEnd::NoReply)
-        reportNoReply(s, kMsgUploadNoResponse);
+        reportNoReply(t, kMsgUploadNoResponse);
     return end.end == LoopEnd::Done;
 }
 
-bool DownloadParams(Session &s, Axis axis)
+bool DownloadParams(TransferContext &t, Axis axis)
 {
     const auto &registers = ParamDownloadRegisters();
     RegisterLoop loop;
     loop.count = int(registers.size());
-    loop.requestAt = [&](int i) { return writeRequest(s, axis, registers[i]); };
-    const LoopResult end = runRegisterLoop(s.link, *s.progress, loop);
+    loop.requestAt = [&](int i) { return writeRequest(t, axis, registers[i]); };
+    const LoopResult end = runRegisterLoop(t.link, *t.progress, loop);
     if (end.end == LoopEnd::NoReply)
-        reportNoReply(s, kMsgDownloadNoResponse);
+        reportNoReply(t, kMsgDownloadNoResponse);
     return end.end == LoopEnd::Done;
 }
 
-bool SendParamRegister(Session &s, Axis axis, int reg16, qint32 value)
+bool SendParamRegister(TransferContext &t, Axis axis, int reg16, qint32 value)
 {
-    return s.link.SendCommand(paramWriteCommand(axis, reg16, value));
+    return t.link.SendCommand(paramWriteCommand(axis, reg16, value));
 }
 
-bool WriteParamRegister(Session &s, Axis axis, int reg16)
+bool WriteParamRegister(TransferContext &t, Axis axis, int reg16)
 {
-    const std::optional<RegisterRequest> request = writeRequest(s, axis, reg16);
+    const std::optional<RegisterRequest> request = writeRequest(t, axis, reg16);
     if (!request)
         return false;
-    s.link.FlushPort();
+    t.link.FlushPort();
     // A single write is not part of a transfer: a stale TransferCancel must not stop it.
-    if (s.link.exchangeRegister(*request).accepted())
+    if (t.link.exchangeRegister(*request).accepted())
         return true;
-    showMessage(s.prompter, Str(kMsgResponseError), Icon::Exclamation);
+    showMessage(t.prompter, Str(kMsgResponseError), Icon::Exclamation);
     return false;
 }
 
-bool SetParameter(Session &s, Axis axis, int reg16)
+bool SetParameter(TransferContext &t, Axis axis, int reg16)
 {
-    CommandBracket bracket(s.link);
-    const bool ok = WriteParamRegister(s, axis, reg16);
+    CommandBracket bracket(t.poll);
+    const bool ok = WriteParamRegister(t, axis, reg16);
     if (ok)
         bracket.send(cmd::set(axis));
     return ok;

@@ -1,18 +1,23 @@
 #include "transfer/program_registers.h"
 
 #include "core/strings.h"
-#include "operation/error_line.h"
-#include "operation/session.h"
+#include "link/link.h"
+#include "parameter/param_set.h"
+#include "program/program_table.h"
 #include "protocol/commands.h"
+#include "protocol/machine_state.h"
+#include "protocol/poll_cycle.h"
 #include "transfer/register_loop.h"
 #include "transfer/register_messages.h"
+#include "transfer/transfer_context.h"
 
 namespace klx {
 
 namespace {
 
 // False when the operator stops the upload.
-bool storeRegister(Session &s, Axis axis, int regNo, const RegisterResult &r, AxisProgram &result)
+bool storeRegister(TransferContext &t, Axis axis, int regNo, const RegisterResult &r,
+                   AxisProgram &result)
 {
     if (r.accepted()) {
         if (const std::optional<RegisterFields> f = DecodeRegister(r.value)) {
@@ -20,48 +25,48 @@ bool storeRegister(Session &s, Axis axis, int regNo, const RegisterResult &r, Ax
             return true;
         }
     }
-    return !stopAfterUnreadableRegister(s, cmd::ixr(axis, regNo), r.reply);
+    return !stopAfterUnreadableRegister(t, cmd::ixr(axis, regNo), r.reply);
 }
 
-RegisterRequest writeRequest(const Session &s, Axis axis, int regNo)
+RegisterRequest writeRequest(const TransferContext &t, Axis axis, int regNo)
 {
-    const quint32 word = EncodeRegister(s.program, s.params, axis, regNo);
+    const quint32 word = EncodeRegister(t.program, t.params, axis, regNo);
     return RegisterRequest::write(cmd::ixs(axis, regNo, word), {QStringLiteral("IXS")});
 }
 
 } // namespace
 
-bool ReadAxisProgram(Session &s, Axis axis, AxisProgram &result)
+bool ReadAxisProgram(TransferContext &t, Axis axis, AxisProgram &result)
 {
     RegisterLoop loop;
     loop.count = kRegisterCount;
     loop.requestAt = [axis](int reg) { return RegisterRequest::read(cmd::ixr(axis, reg)); };
     loop.take = [&](int reg, const RegisterResult &r) {
-        return storeRegister(s, axis, reg, r, result);
+        return storeRegister(t, axis, reg, r, result);
     };
-    const LoopResult end = runRegisterLoop(s.link, *s.progress, loop);
+    const LoopResult end = runRegisterLoop(t.link, *t.progress, loop);
     if (end.end == LoopEnd::NoReply)
-        reportNoReply(s, kMsgUploadNoResponse);
+        reportNoReply(t, kMsgUploadNoResponse);
     return end.end == LoopEnd::Done;
 }
 
-bool DownloadProgram(Session &s, Axis axis)
+bool DownloadProgram(TransferContext &t, Axis axis)
 {
     RegisterLoop loop;
     loop.count = kRegisterCount;
-    loop.requestAt = [&s, axis](int reg) { return writeRequest(s, axis, reg); };
-    const LoopResult end = runRegisterLoop(s.link, *s.progress, loop);
+    loop.requestAt = [&t, axis](int reg) { return writeRequest(t, axis, reg); };
+    const LoopResult end = runRegisterLoop(t.link, *t.progress, loop);
     if (end.end == LoopEnd::NoReply)
-        reportNoReply(s, kMsgDownloadNoResponse);
+        reportNoReply(t, kMsgDownloadNoResponse);
     return end.end == LoopEnd::Done;
 }
 
-bool WriteRegister(Session &s, Axis axis, int regNo)
+bool WriteRegister(TransferContext &t, Axis axis, int regNo)
 {
-    const RegisterResult r = s.link.exchangeRegister(writeRequest(s, axis, regNo),
-                                                     [&s] { return s.state.TransferCancel; });
+    const RegisterResult r = t.link.exchangeRegister(writeRequest(t, axis, regNo),
+                                                     [&t] { return t.state.TransferCancel; });
     if (r.outcome == RegisterOutcome::NoReply)
-        reportNoReply(s, kMsgDownloadNoResponse);
+        reportNoReply(t, kMsgDownloadNoResponse);
     return r.accepted();
 }
 

@@ -1,8 +1,7 @@
 #include "transfer/register_messages.h"
 
 #include "core/strings.h"
-#include "operation/error_line.h"
-#include "operation/session.h"
+#include "transfer/transfer_context.h"
 
 namespace klx {
 
@@ -13,18 +12,18 @@ constexpr int kErrNotARegisterWord = 13; // type mismatch
 
 } // namespace
 
-void reportNoReply(Session &s, int messageId)
+void reportNoReply(TransferContext &t, int messageId)
 {
-    showMessage(s.prompter, Str(messageId), Icon::Exclamation);
+    showMessage(t.prompter, Str(messageId), Icon::Exclamation);
 }
 
-bool stopAfterUnreadableRegister(Session &s, const QString &request, const QString &reply)
+bool stopAfterUnreadableRegister(TransferContext &t, const QString &request, const QString &reply)
 {
     const qsizetype comma = reply.indexOf(QLatin1Char(','));
     const QString value = (comma < 0 ? reply : reply.mid(comma + 1)).trimmed();
     const RunError error{kErrNotARegisterWord,
                          QStringLiteral("Type mismatch: %1 answered \"%2\"").arg(request, value)};
-    return ErrorQuestion(s, kMsgStopUpload, error) == Answer::Yes;
+    return t.host.askAfterError(kMsgStopUpload, error) == Answer::Yes;
 }
 
 } // namespace klx

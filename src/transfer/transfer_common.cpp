@@ -1,7 +1,12 @@
 #include "transfer/transfer_common.h"
 
-#include "operation/session.h"
+#include "core/axis.h"
+#include "parameter/param_set.h"
+#include "program/program_table.h"
+#include "protocol/machine_state.h"
+#include "protocol/poll_cycle.h"
 #include "transfer/progress.h"
+#include "transfer/transfer_context.h"
 
 namespace klx {
 
@@ -12,20 +17,18 @@ QList<Axis> transferAxes(const QString &axis)
     return {axisFromText(axis)};
 }
 
-QString bothAxes(const Session &s)
+QString bothAxes(const TransferContext &t)
 {
-    return s.isOneAxis() ? QStringLiteral("X") : QStringLiteral("All");
+    return t.isOneAxis() ? QStringLiteral("X") : QStringLiteral("All");
 }
 
-TransferFrame::TransferFrame(Session &s) : s_(s)
+TransferFrame::TransferFrame(TransferContext &t) : t_(t)
 {
-    s_.state.TransferCancel = false;
-    if (s_.hooks.activeWindow)
-        activeWindow_ = s_.hooks.activeWindow();
-    if (s_.hooks.enableWindows)
-        s_.hooks.enableWindows(false);
-    s_.link.stopPolling();
-    s_.link.WaitPollSettled();
+    t_.state.TransferCancel = false;
+    activeWindow_ = t_.host.activeWindow();
+    t_.host.enableWindows(false);
+    t_.poll.stopPolling();
+    t_.poll.WaitPollSettled();
 }
 
 TransferFrame::~TransferFrame()
@@ -38,12 +41,24 @@ void TransferFrame::end()
     if (ended_)
         return;
     ended_ = true;
-    if (s_.hooks.restoreFocus)
-        s_.hooks.restoreFocus(activeWindow_);
-    s_.progress->end();
-    s_.link.RestartPollingIfOnLine();
-    if (s_.hooks.enableWindows)
-        s_.hooks.enableWindows(true);
+    t_.host.restoreFocus(activeWindow_);
+    t_.progress->end();
+    t_.poll.RestartPollingIfOnLine();
+    t_.host.enableWindows(true);
+}
+
+} // namespace klx
+
+namespace klx {
+
+bool TransferContext::isTwoAxis() const
+{
+    return isTwoAxisModel(state.ModelName);
+}
+
+bool TransferContext::isOneAxis() const
+{
+    return isOneAxisModel(state.ModelName);
 }
 
 } // namespace klx

@@ -1,18 +1,19 @@
 #pragma once
 
 #include "core/axis.h"
+#include "transfer/transfer_context.h"
 
 #include <QList>
 #include <QString>
 
 namespace klx {
 
-class Session;
+struct TransferContext;
 
 // The axes a transfer covers: "All" is X then Y, "X" and "Y" one each.
 QList<Axis> transferAxes(const QString &axis);
 // "All" when the model has two axes, "X" for the one-axis model.
-QString bothAxes(const Session &s);
+QString bothAxes(const TransferContext &t);
 
 // The frame around a transfer: disables the windows and stops polling on begin; on end
 // restores the focus, closes the progress window, restarts polling when on line and
@@ -20,7 +21,7 @@ QString bothAxes(const Session &s);
 class TransferFrame
 {
 public:
-    explicit TransferFrame(Session &s);
+    explicit TransferFrame(TransferContext &t);
     ~TransferFrame();
     TransferFrame(const TransferFrame &) = delete;
     TransferFrame &operator=(const TransferFrame &) = delete;
@@ -29,7 +30,7 @@ public:
     void end();
 
 private:
-    Session &s_;
+    TransferContext &t_;
     QString activeWindow_;
     bool ended_ = false;
 };

@@ -1,10 +1,15 @@
 #include "transfer/upload.h"
 
-#include "operation/session.h"
+#include "link/link.h"
+#include "parameter/param_set.h"
+#include "program/program_table.h"
+#include "protocol/machine_state.h"
+#include "protocol/poll_cycle.h"
 #include "transfer/parameter_registers.h"
 #include "transfer/program_registers.h"
 #include "transfer/progress.h"
 #include "transfer/transfer_common.h"
+#include "transfer/transfer_context.h"
 
 namespace klx {
 
@@ -19,69 +24,69 @@ struct UploadRead
     AxisProgram programs[2];
 };
 
-bool readParams(Session &s, const QList<Axis> &axes, UploadRead &read)
+bool readParams(TransferContext &t, const QList<Axis> &axes, UploadRead &read)
 {
-    s.progress->begin(kMsgParamUpload, kParamRegisters32 * int(axes.size()));
+    t.progress->begin(kMsgParamUpload, kParamRegisters32 * int(axes.size()));
     for (Axis axis : axes) {
-        if (!ReadParamRegisters(s, axis, read.params[axis]))
+        if (!ReadParamRegisters(t, axis, read.params[axis]))
             return false;
     }
     return true;
 }
 
-bool readPrograms(Session &s, const QList<Axis> &axes, UploadRead &read)
+bool readPrograms(TransferContext &t, const QList<Axis> &axes, UploadRead &read)
 {
-    s.progress->begin(kMsgProgramUpload, kRegisterCount * int(axes.size()));
+    t.progress->begin(kMsgProgramUpload, kRegisterCount * int(axes.size()));
     for (Axis axis : axes) {
-        if (!ReadAxisProgram(s, axis, read.programs[axis]))
+        if (!ReadAxisProgram(t, axis, read.programs[axis]))
             return false;
     }
     return true;
 }
 
-void applyParams(Session &s, const QList<Axis> &axes, const UploadRead &read)
+void applyParams(TransferContext &t, const QList<Axis> &axes, const UploadRead &read)
 {
     for (Axis axis : axes) {
-        DecodeParamRegisters(s.params, axis, read.params[axis]);
-        s.params.ParaChanged[axis] = false;
+        DecodeParamRegisters(t.params, axis, read.params[axis]);
+        t.params.ParaChanged[axis] = false;
     }
 }
 
-void applyPrograms(Session &s, const QList<Axis> &axes, const UploadRead &read)
+void applyPrograms(TransferContext &t, const QList<Axis> &axes, const UploadRead &read)
 {
-    s.program.PrgLoading = true;
+    t.program.PrgLoading = true;
     for (Axis axis : axes) {
-        StoreAxisProgram(s.program, s.params, axis, read.programs[axis]);
-        s.program.PrgChanged[axis] = false;
+        StoreAxisProgram(t.program, t.params, axis, read.programs[axis]);
+        t.program.PrgChanged[axis] = false;
     }
-    s.program.PrgLoading = false;
+    t.program.PrgLoading = false;
 }
 
 } // namespace
 
-bool UploadData(Session &s, const QString &what, const QString &axis)
+bool UploadData(TransferContext &t, const QString &what, const QString &axis)
 {
     const bool params = what == QLatin1String("All") || what == QLatin1String("Para");
     const bool programs = what == QLatin1String("All") || what == QLatin1String("Prg");
     const QList<Axis> axes = transferAxes(axis);
-    TransferFrame frame(s);
-    s.state.TransferActive = true;
+    TransferFrame frame(t);
+    t.state.TransferActive = true;
     UploadRead read;
-    bool ok = !params || readParams(s, axes, read);
+    bool ok = !params || readParams(t, axes, read);
     if (ok) {
-        s.link.ShortWait();
-        ok = !programs || readPrograms(s, axes, read);
+        t.link.ShortWait();
+        ok = !programs || readPrograms(t, axes, read);
     }
     if (ok && params)
-        applyParams(s, axes, read);
+        applyParams(t, axes, read);
     if (ok && programs)
-        applyPrograms(s, axes, read);
+        applyPrograms(t, axes, read);
     // The windows take the new values while TransferActive keeps their handlers quiet.
-    if (ok && s.hooks.refreshEditors)
-        s.hooks.refreshEditors();
-    s.state.TransferActive = false;
+    if (ok)
+        t.host.refreshEditors();
+    t.state.TransferActive = false;
     frame.end();
-    s.views.touch();
+    t.host.touch();
     return ok;
 }
 

@@ -1,8 +1,8 @@
 // The link on the real serial port over a pseudo-terminal, against klx-sim.
 #include "core/settings.h"
 #include "link/serial_port.h"
+#include "operation/connection.h"
 #include "operation/session.h"
-#include "protocol/connection.h"
 #include "sim_process.h"
 #include "support/qt_print.h"
 #include "support/scripted_prompter.h"
@@ -47,7 +47,7 @@ protected:
     {
         ASSERT_TRUE(Connect(s));
         ASSERT_EQ(s.state.BpsText, QStringLiteral("19200"));
-        s.link.startPolling();
+        s.poll.startPolling();
         const int start = lines;
         ASSERT_TRUE(waitUntil([&] { return lines >= start + 20; }, 20000));
     }
@@ -59,7 +59,7 @@ TEST_F(LinkPtyTest, PollsAndMovesOverTheDevice)
     EXPECT_EQ(s.main.lblOnLine.text, QStringLiteral("On Line"));
     EXPECT_EQ(s.state.ModelName, QStringLiteral("QT850KW"));
     {
-        CommandBracket b(s.link);
+        CommandBracket b(s.poll);
         b.send(QStringLiteral("SPD 5000,"));
         b.send(QStringLiteral("PIC -1500,0"));
     }
@@ -75,7 +75,7 @@ TEST_F(LinkPtyTest, SpeedChangeReachesTheControllerBeforeThePortCloses)
     OnMenuBps(s, 1); // "115200BPS", answered OK
     EXPECT_EQ(s.main.lblOnLine.text, QStringLiteral("On Line"));
     EXPECT_EQ(s.state.BpsText, QStringLiteral("115200"));
-    EXPECT_TRUE(s.link.isPolling());
+    EXPECT_TRUE(s.poll.isPolling());
     const QStringList state = sim.control(QStringLiteral("state"));
     EXPECT_TRUE(state.join(QLatin1Char(' ')).contains(QStringLiteral("115200")));
 }
@@ -90,7 +90,7 @@ TEST_F(LinkPtyTest, RemovalWhileOnLineGoesOffLineOnceAndStaysQuiet)
     EXPECT_LT(cpuSeconds() - before, 0.2); // a closed port raises no stream of errors
     EXPECT_EQ(prompter.shownTexts(), QStringList{"Device was removed."});
     EXPECT_EQ(s.main.lblOnLine.text, QStringLiteral("Off Line"));
-    EXPECT_FALSE(s.link.isPolling());
+    EXPECT_FALSE(s.poll.isPolling());
     EXPECT_FALSE(s.link.portIsOpen());
     EXPECT_FALSE(s.main.menuPort[1].visible);
 }

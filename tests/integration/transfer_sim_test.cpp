@@ -70,12 +70,12 @@ TEST_F(TransferSimTest, UploadAfterDownloadGivesBackTheSameTableAndParameters)
     fill();
     const ParamSet sent = s.params;
     const QString cells = s.program.blockText({1, 64, 1, 11});
-    ASSERT_TRUE(DownloadData(s, "All", "All"));
+    ASSERT_TRUE(DownloadData(s.transfer, "All", "All"));
     EXPECT_EQ(controller.registerValue(klxsim::Axis::X, 0), 0x75FFFC18u);
 
     s.params = ParamSet();
     s.program.clearRegisters();
-    ASSERT_TRUE(UploadData(s, "All", "All"));
+    ASSERT_TRUE(UploadData(s.transfer, "All", "All"));
     EXPECT_EQ(s.program.blockText({1, 64, 1, 11}), cells);
     for (int axis = 0; axis < 2; ++axis) {
         for (int r = 0; r < kParamRows; ++r)
@@ -86,12 +86,12 @@ TEST_F(TransferSimTest, UploadAfterDownloadGivesBackTheSameTableAndParameters)
             EXPECT_EQ(s.params.HomeItem[axis][i], sent.HomeItem[axis][i]) << i;
     }
     EXPECT_TRUE(prompter.shown.isEmpty());
-    EXPECT_TRUE(s.link.isPolling());
+    EXPECT_TRUE(s.poll.isPolling());
 }
 
 TEST_F(TransferSimTest, ParameterDownloadSendsTheTwentyOneWritesInOrderThenSet)
 {
-    ASSERT_TRUE(DownloadData(s, "Para", "X"));
+    ASSERT_TRUE(DownloadData(s.transfer, "Para", "X"));
     const QStringList expected = {
         "IHS XE4,2000", "IHS XE6,000A", "IHS XE8,0190",     "IHS XE9,0190",     "IHS XEA,0032",
         "IHS XEB,000A", "IHS XEC,0064", "IHS XED,03E8",     "IHS XEE,1F40",     "IHS XEF,03E8",
@@ -109,7 +109,7 @@ TEST_F(TransferSimTest, SilentControllerFailsWithoutApplyingAnything)
     const QString cells = s.program.blockText({1, 64, 1, 11});
     controller.setFault(klxsim::Fault::Silent);
 
-    EXPECT_FALSE(UploadData(s, "All", "All"));
+    EXPECT_FALSE(UploadData(s.transfer, "All", "All"));
     EXPECT_EQ(prompter.shownTexts(),
               QStringList{"Upload was unsuccessful because of no response. Please Put Upload "
                           "again."});
@@ -118,7 +118,7 @@ TEST_F(TransferSimTest, SilentControllerFailsWithoutApplyingAnything)
     EXPECT_TRUE(s.params.ParaChanged[AxisY]);
 
     prompter.shown.clear();
-    EXPECT_FALSE(DownloadData(s, "All", "All"));
+    EXPECT_FALSE(DownloadData(s.transfer, "All", "All"));
     EXPECT_EQ(prompter.shownTexts(),
               QStringList{"Download was unsuccessful because of no response. Please Put "
                           "Download again."});
@@ -135,7 +135,7 @@ TEST_F(TransferSimTest, CancelDuringTheProgramPartLeavesTheParameterSetUntouched
             s.progBar.value >= 10)
             ProgBarCancel(s);
     });
-    EXPECT_FALSE(UploadData(s, "All", "All"));
+    EXPECT_FALSE(UploadData(s.transfer, "All", "All"));
     EXPECT_EQ(s.params.ParamTable[0][AxisX], 10);
     EXPECT_TRUE(s.params.ParaChanged[AxisX]);
     EXPECT_TRUE(prompter.shown.isEmpty());
@@ -146,7 +146,7 @@ TEST_F(TransferSimTest, AcknowledgementDuringTheSecondAttemptEndsTheWrite)
 {
     controller.setFault(klxsim::Fault::DelayReplies, 150);
     s.program.setRegisterFields(AxisX, 5, {{"JMP", "7"}});
-    EXPECT_TRUE(WriteRegister(s, AxisX, 5));
+    EXPECT_TRUE(WriteRegister(s.transfer, AxisX, 5));
     // The late answer ends the write during the second try. On a stalled machine the first
     // try's timer and the answer can come due in the same pass, and the answer then counts
     // for the first try; either way there is no third send.
@@ -160,21 +160,21 @@ TEST_F(TransferSimTest, AcknowledgementDuringTheSecondAttemptEndsTheWrite)
 // own register, on the way up and down.
 TEST_F(TransferSimTest, LateRepliesAreNeverTakenForTheNextRegister)
 {
-    ASSERT_TRUE(DownloadData(s, "Para", "X"));
+    ASSERT_TRUE(DownloadData(s.transfer, "Para", "X"));
     std::array<quint32, 14> written{};
     for (int r = 0; r < 14; ++r) {
         written[r] = controller.registerValue(klxsim::Axis::X, 0x72 + r);
         controller.setRegisterValue(klxsim::Axis::X, 0x72 + r, 0);
     }
     controller.setFault(klxsim::Fault::DelayReplies, 150);
-    ASSERT_TRUE(DownloadData(s, "Para", "X"));
+    ASSERT_TRUE(DownloadData(s.transfer, "Para", "X"));
     for (int r = 0; r < 14; ++r)
         EXPECT_EQ(controller.registerValue(klxsim::Axis::X, 0x72 + r), written[r]) << r;
 
     const ParamSet sent = s.params;
     s.params = ParamSet();
     s.params.ParamTable[1][AxisX] = 7; // differs from what the controller holds
-    ASSERT_TRUE(UploadData(s, "Para", "X"));
+    ASSERT_TRUE(UploadData(s.transfer, "Para", "X"));
     for (int r = 0; r < kParamRows; ++r)
         EXPECT_EQ(s.params.ParamTable[r][AxisX], sent.ParamTable[r][AxisX]) << r;
     EXPECT_TRUE(prompter.shown.isEmpty());
@@ -187,7 +187,7 @@ TEST_F(TransferSimTest, ParameterValuesOutOfRangeStopTheDownloadBeforeAnyWrite)
     s.params.ParamTable[0][AxisX] = 600;  // Speed Multiplier
     s.params.ParamTable[1][AxisY] = 9000; // Acceleration Rate
     prompter.prgErrorChoices = {PrgErrorChoice::DownloadCancel};
-    EXPECT_FALSE(DownloadData(s, "All", "All"));
+    EXPECT_FALSE(DownloadData(s.transfer, "All", "All"));
     ASSERT_EQ(prompter.prgErrorTexts.size(), 1);
     EXPECT_TRUE(prompter.prgErrorTexts[0].startsWith("X Speed Multiplier: 600 ("));
     EXPECT_TRUE(prompter.prgErrorTexts[0].contains("\r\nY Acceleration Rate: 9000 ("));
@@ -199,7 +199,7 @@ TEST_F(TransferSimTest, ProgramOptionsOutOfTheirListsFailTheCheck)
 {
     s.program.setRegisterFields(AxisX, 0, {{"ABS", "100", "99999999999", "0", "0", "0"}});
     prompter.prgErrorChoices = {PrgErrorChoice::DownloadCancel};
-    EXPECT_FALSE(DownloadData(s, "Prg", "X"));
+    EXPECT_FALSE(DownloadData(s.transfer, "Prg", "X"));
     ASSERT_EQ(prompter.prgErrorTexts.size(), 1);
     EXPECT_TRUE(prompter.prgErrorTexts[0].startsWith("REG NO:0 X "));
     EXPECT_TRUE(linesStartingWith({"IXS"}).isEmpty());

@@ -1,7 +1,7 @@
 // The link against the in-process simulated controller, on the real event loop.
+#include "operation/connection.h"
 #include "program/program_table.h"
 #include "program/register_word.h"
-#include "protocol/connection.h"
 #include "protocol/poll_cycle.h"
 #include "support/sim_fixture.h"
 #include "support/wait_for.h"
@@ -21,7 +21,7 @@ protected:
     {
         ASSERT_TRUE(Connect(s));
         controller.clearLogs();
-        s.link.startPolling();
+        s.poll.startPolling();
     }
     // The poll requests the controller received, from the first POS on.
     QStringList polls() const
@@ -63,7 +63,7 @@ TEST_F(LinkSimTest, SpeedChangeMovesTheControllerAndThePort)
     EXPECT_EQ(controller.lineSpeed(), 115200);
     EXPECT_EQ(s.state.BpsText, QStringLiteral("115200"));
     EXPECT_EQ(s.main.lblOnLine.text, QStringLiteral("On Line"));
-    EXPECT_TRUE(s.link.isPolling());
+    EXPECT_TRUE(s.poll.isPolling());
     EXPECT_EQ(s.state.PollInterval, 25);
     EXPECT_TRUE(waitFor([&] { return controller.commandCount(QStringLiteral("POS")) >= 2; }));
 }
@@ -85,11 +85,11 @@ TEST_F(LinkSimTest, PositionsFollowTheController)
 {
     connectAndPoll();
     {
-        CommandBracket b(s.link);
+        CommandBracket b(s.poll);
         b.send(QStringLiteral("SPD 5000,"));
         b.send(QStringLiteral("PIC 1000,0"));
     }
-    EXPECT_TRUE(s.link.isPolling());
+    EXPECT_TRUE(s.poll.isPolling());
     ASSERT_TRUE(
         waitFor([&] { return s.main.lblPosition[0].text == QLatin1String("1,000"); }, 20000));
     EXPECT_FALSE(s.main.pctRun[0].on || s.state.Driving[0]);
@@ -104,7 +104,7 @@ TEST_F(LinkSimTest, SilentControllerLosesTheLinkAfterFiveCycles)
     EXPECT_EQ(s.main.lblError[0].text, QStringLiteral("408"));
     EXPECT_EQ(s.main.lblError[1].text, QStringLiteral("There is no response."));
     EXPECT_EQ(s.main.lblOnLine.text, QStringLiteral("Off Line"));
-    EXPECT_FALSE(s.link.isPolling());
+    EXPECT_FALSE(s.poll.isPolling());
     // Five cycles of POS without an answer after the last answered one, then the sixth.
     EXPECT_GE(controller.commandCount(QStringLiteral("POS")), 10);
 }
@@ -125,7 +125,7 @@ TEST_P(LinkFaultTest, RepliesStillArriveWhole)
     connectAndPoll();
     controller.setRegisterValue(klxsim::Axis::X, 0, 0);
     {
-        CommandBracket b(s.link);
+        CommandBracket b(s.poll);
         b.send(QStringLiteral("SPD 5000,"));
         b.send(QStringLiteral("PIC -250,0"));
     }
@@ -189,7 +189,7 @@ TEST_F(LinkSimTest, UnpluggedControllerGoesOffLineOnce)
     runEvents(200);
     EXPECT_EQ(prompter.shownTexts(), QStringList{"Device was removed."});
     EXPECT_EQ(s.main.lblOnLine.text, QStringLiteral("Off Line"));
-    EXPECT_FALSE(s.link.isPolling());
+    EXPECT_FALSE(s.poll.isPolling());
     EXPECT_FALSE(s.main.menuPort[1].visible);
 }
 

@@ -158,13 +158,13 @@ TEST_P(PortEventTest, ShowsCodeAndClosesWhereTheEventBreaksTheLink)
 {
     goOnline();
     s.state.ErrorShown[0] = true; // written whatever stands on the line
-    s.link.startPolling();
+    s.poll.startPolling();
     port->raise(GetParam().event);
     EXPECT_EQ(s.main.lblError[0].text, QString::fromLatin1(GetParam().code));
     EXPECT_EQ(s.main.lblError[1].text, QString::fromUtf8(GetParam().text));
     EXPECT_TRUE(s.state.ErrorLabelHeld);
     EXPECT_EQ(s.state.PortOnline, !GetParam().closes);
-    EXPECT_EQ(s.link.isPolling(), !GetParam().closes);
+    EXPECT_EQ(s.poll.isPolling(), !GetParam().closes);
     EXPECT_EQ(s.main.lblOnLine.text,
               GetParam().closes ? QStringLiteral("Off Line") : QStringLiteral("On Line"));
 }
@@ -183,11 +183,11 @@ TEST_F(LinkTest, LinkLostClearsDrivingAndProgramFlags)
     goOnline();
     s.state.Driving = {true, true};
     s.state.ProgramRunFlag = true;
-    s.link.startPolling();
-    s.link.LinkLost();
+    s.poll.startPolling();
+    s.poll.LinkLost();
     EXPECT_EQ(s.state.Driving, (std::array<bool, 2>{false, false}));
     EXPECT_FALSE(s.state.ProgramRunFlag);
-    EXPECT_FALSE(s.link.isPolling());
+    EXPECT_FALSE(s.poll.isPolling());
     EXPECT_FALSE(port->isOpen());
     EXPECT_EQ(s.parameter.lblOnLine.text, QStringLiteral("Off Line"));
     EXPECT_EQ(s.prgEdit.lblOnLine.text, QStringLiteral("Off Line"));
@@ -198,8 +198,8 @@ TEST_F(LinkTest, WaitPollSettledWithoutOutstandingPollReturnsAtOnce)
 {
     QElapsedTimer t;
     t.start();
-    s.link.WaitPollSettled();
-    EXPECT_LT(t.elapsed(), Link::kSettleMs / 2);
+    s.poll.WaitPollSettled();
+    EXPECT_LT(t.elapsed(), PollCycle::kSettleMs / 2);
     EXPECT_FALSE(s.state.ReplyTimedOut);
 }
 
@@ -210,16 +210,16 @@ TEST_F(LinkTest, WaitPollSettledEndsWhenThePollIsAnsweredOrAfterItsLimit)
     s.state.PendingStep = 6;
     s.state.StepAnswered[6] = false;
     port->feed("INR X0000  0000\r");
-    s.link.WaitPollSettled();
+    s.poll.WaitPollSettled();
     EXPECT_TRUE(s.state.StepAnswered[6]);
     EXPECT_FALSE(s.state.ReplyTimedOut);
 
     s.state.PendingStep = 8;
     QElapsedTimer t;
     t.start();
-    s.link.WaitPollSettled();
+    s.poll.WaitPollSettled();
     EXPECT_TRUE(s.state.ReplyTimedOut);
-    EXPECT_GE(t.elapsed(), Link::kSettleMs - 5);
+    EXPECT_GE(t.elapsed(), PollCycle::kSettleMs - 5);
 }
 
 TEST_F(LinkTest, WaitsSleepInTheEventLoop)
@@ -393,24 +393,24 @@ TEST_F(LinkTest, CommandBracketStopsPollingAndRestartsOnlyWhenOnLine)
 {
     goOnline();
     s.state.CommandWait = 25;
-    s.link.startPolling();
+    s.poll.startPolling();
     {
-        CommandBracket b(s.link);
-        EXPECT_FALSE(s.link.isPolling());
+        CommandBracket b(s.poll);
+        EXPECT_FALSE(s.poll.isPolling());
         QElapsedTimer t;
         t.start();
         b.send(QStringLiteral("STO X"));
         EXPECT_GE(t.elapsed(), 23);
     }
-    EXPECT_TRUE(s.link.isPolling());
+    EXPECT_TRUE(s.poll.isPolling());
     EXPECT_EQ(port->writtenLines().last(), QStringLiteral("STO X"));
 
     ShowOnLine(s, false);
     {
-        CommandBracket b(s.link);
+        CommandBracket b(s.poll);
         b.sendOnly(QStringLiteral("RST"));
     }
-    EXPECT_FALSE(s.link.isPolling());
+    EXPECT_FALSE(s.poll.isPolling());
 }
 
 TEST_F(LinkTest, FlushPortThrowsAwayWhatIsWaiting)

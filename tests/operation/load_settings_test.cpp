@@ -94,12 +94,12 @@ TEST_F(SettingsTest, StartUpValues)
     s.main.lblReg[0].text = QStringLiteral("3");
     SetStartUpValues(s);
     EXPECT_EQ(s.state.PollInterval, 50);
-    EXPECT_EQ(s.link.Timer1.interval(), 50);
+    EXPECT_EQ(s.poll.Timer1.interval(), 50);
     EXPECT_EQ(s.state.CommandWait, 55);
     EXPECT_TRUE(s.state.DriveIdle && s.state.ApplyModelOnVer);
     EXPECT_FALSE(s.state.JogRunning[0] || s.params.ScaleChanged[3]);
     EXPECT_TRUE(s.main.lblReg[0].text.isEmpty());
-    EXPECT_FALSE(s.link.isPolling());
+    EXPECT_FALSE(s.poll.isPolling());
 }
 
 TEST_F(SettingsTest, ErrorLineKeepsAnAxisError)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "operation/apply_model.h"
-#include "protocol/connection.h"
+#include "operation/connection.h"
 #include "support/sim_fixture.h"
 #include "support/wait_for.h"
 
@@ -15,14 +15,14 @@ struct DriveFixture : SimFixture
     }
     ~DriveFixture()
     {
-        s.link.stopPolling();
+        s.poll.stopPolling();
         s.link.ClosePort();
     }
     bool goOnline()
     {
         if (!klx::Connect(s))
             return false;
-        s.link.RestartPollingIfOnLine();
+        s.poll.RestartPollingIfOnLine();
         return waitFor([this] { return s.state.StepAnswered[6]; });
     }
     QStringList commands() const

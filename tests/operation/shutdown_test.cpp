@@ -2,7 +2,7 @@
 #include "operation/shutdown.h"
 
 #include "operation/apply_model.h"
-#include "protocol/connection.h"
+#include "operation/connection.h"
 #include "support/link_fixture.h"
 #include "support/sim_fixture.h"
 

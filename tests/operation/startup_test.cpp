@@ -49,9 +49,9 @@ TEST(StartUp, OnTheControllerConnectsUploadsAndPolls)
     EXPECT_EQ(f.s.main.lblOnLine.text, QStringLiteral("On Line"));
     EXPECT_EQ(f.s.main.title, QStringLiteral("KLX-2RT 2Axis Mortion Controller"));
     EXPECT_EQ(f.s.program.cell(1, 7), QStringLiteral("ABS")); // the upload reached Y
-    EXPECT_TRUE(f.s.link.isPolling());
+    EXPECT_TRUE(f.s.poll.isPolling());
     EXPECT_TRUE(f.prompter.shown.isEmpty());
-    f.s.link.stopPolling();
+    f.s.poll.stopPolling();
     f.s.link.ClosePort();
 }
 
@@ -72,7 +72,7 @@ TEST(StartUp, WithoutAControllerEndsOffLineInTheModelSelectionInTime)
     EXPECT_EQ(f.s.state.ModelName, QStringLiteral("QT830K"));
     EXPECT_EQ(f.s.main.title, QStringLiteral("KLX-1RT 1Axis Mortion Controller"));
     EXPECT_EQ(f.s.main.lblOnLine.text, QStringLiteral("Off Line"));
-    EXPECT_FALSE(f.s.link.isPolling());
+    EXPECT_FALSE(f.s.poll.isPolling());
     EXPECT_EQ(shell.calls, QStringList({"splash", "closeSplash", "main"}));
 }
 

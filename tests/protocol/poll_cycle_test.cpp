@@ -14,9 +14,9 @@ class PollCycleTest : public ::testing::Test, public LinkFixture
 protected:
     void step()
     {
-        PollTick(s);
+        s.poll.tick();
         QCoreApplication::processEvents(); // replies of the fake controller
-        s.link.Timer1Respns.stop();
+        s.poll.Timer1Respns.stop();
         s.state.ReplyPending = false;
     }
     QStringList cycle()
@@ -45,11 +45,12 @@ TEST_F(PollCycleTest, TwoAxisCycleWithRegisterPolling)
     EXPECT_EQ(s.state.InrPending, (std::array<bool, 2>{true, true}));
 }
 
-TEST_F(PollCycleTest, CycleStartHookRunsBeforeEachFirstStep)
+TEST_F(PollCycleTest, CycleStartSignalComesBeforeEachFirstStep)
 {
     goOnline();
     QList<qsizetype> sentBefore;
-    s.hooks.pollCycleStarting = [&] { sentBefore.append(port->writtenLines().size()); };
+    QObject::connect(&s.poll, &PollCycle::cycleStarting,
+                     [&] { sentBefore.append(port->writtenLines().size()); });
     port->writes.clear();
     for (int i = 0; i < 21; ++i)
         step();
@@ -62,27 +63,27 @@ TEST_F(PollCycleTest, SkippedStepSendsNothingAndWaitsForNothing)
 {
     goOnline();
     s.state.PollStep = 2;
-    PollTick(s);
+    s.poll.tick();
     EXPECT_TRUE(port->writes.isEmpty());
     EXPECT_FALSE(s.state.ReplyPending);
-    EXPECT_FALSE(s.link.Timer1Respns.isActive());
+    EXPECT_FALSE(s.poll.Timer1Respns.isActive());
     EXPECT_EQ(s.state.PollStep, 3);
 }
 
 TEST_F(PollCycleTest, TickDoesNothingWhileAPollIsOutstanding)
 {
     goOnline();
-    PollTick(s);
-    PollTick(s);
+    s.poll.tick();
+    s.poll.tick();
     EXPECT_EQ(port->writtenLines(), QStringList{"POS"});
     EXPECT_EQ(s.state.PollStep, 1);
-    EXPECT_TRUE(s.link.Timer1Respns.isActive());
+    EXPECT_TRUE(s.poll.Timer1Respns.isActive());
 }
 
 TEST_F(PollCycleTest, SixthCycleWithoutPositionsLosesTheLink)
 {
     goOnline();
-    s.link.startPolling();
+    s.poll.startPolling();
     for (int c = 1; c <= 5; ++c) {
         cycle();
         EXPECT_EQ(s.state.NoReplyCount, c);
@@ -90,7 +91,7 @@ TEST_F(PollCycleTest, SixthCycleWithoutPositionsLosesTheLink)
     }
     step();
     EXPECT_FALSE(s.state.PortOnline);
-    EXPECT_FALSE(s.link.isPolling());
+    EXPECT_FALSE(s.poll.isPolling());
     EXPECT_EQ(s.state.NoReplyCount, 0);
     EXPECT_EQ(s.main.lblError[0].text, QStringLiteral("408"));
     EXPECT_EQ(s.main.lblError[1].text, QStringLiteral("There is no response."));
@@ -116,9 +117,9 @@ TEST_F(PollCycleTest, RestartedPollingGoesOnWithTheNextStep)
     for (int i = 0; i < 6; ++i)
         step();
     s.state.NoReplyCount = 4;
-    GetStatusStart(s);
+    s.poll.GetStatusStart();
     EXPECT_EQ(s.state.NoReplyCount, 0);
-    EXPECT_TRUE(s.link.isPolling());
+    EXPECT_TRUE(s.poll.isPolling());
     port->writes.clear();
     step();
     EXPECT_EQ(port->writtenLines(), QStringList{"INR X"});
@@ -127,20 +128,20 @@ TEST_F(PollCycleTest, RestartedPollingGoesOnWithTheNextStep)
 TEST_F(PollCycleTest, GetStatusStartLeavesPollingOffWhenOffLine)
 {
     s.state.NoReplyCount = 2;
-    GetStatusStart(s);
+    s.poll.GetStatusStart();
     EXPECT_EQ(s.state.NoReplyCount, 0);
-    EXPECT_FALSE(s.link.isPolling());
+    EXPECT_FALSE(s.poll.isPolling());
 }
 
 TEST_F(PollCycleTest, PollReplyWaitEndsAtTheFirstTickAfterTheReply)
 {
     goOnline();
     port->responder = [](const QByteArray &) -> QByteArray { return "POS 00000001,00000002\r"; };
-    PollTick(s);
+    s.poll.tick();
     ASSERT_TRUE(waitFor([&] { return !s.state.ReplyPending; }));
     EXPECT_LE(s.state.ReplyTicks, 3);
     port->responder = nullptr;
-    PollTick(s); // SPD, unanswered: given up after 8 ticks
+    s.poll.tick(); // SPD, unanswered: given up after 8 ticks
     ASSERT_TRUE(waitFor([&] { return !s.state.ReplyPending; }));
     EXPECT_EQ(s.state.ReplyTicks, 8);
     EXPECT_FALSE(s.state.StepAnswered[1]);

@@ -2,8 +2,8 @@
 
 #include "core/settings.h"
 #include "fake_port.h"
+#include "operation/connection.h"
 #include "operation/session.h"
-#include "protocol/connection.h"
 #include "qt_print.h"
 #include "scripted_prompter.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/settings.h"
+#include "operation/connection.h"
 #include "operation/session.h"
-#include "protocol/connection.h"
 #include "qt_print.h"
 #include "scripted_prompter.h"
 #include "sim/core/controller.h"

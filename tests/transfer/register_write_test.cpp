@@ -36,7 +36,7 @@ protected:
 TEST_F(RegisterWriteTest, WriteRegisterSendsTheWordAndTakesTheAcknowledgement)
 {
     putAbs1000(10);
-    EXPECT_TRUE(WriteRegister(s, AxisX, 10));
+    EXPECT_TRUE(WriteRegister(s.transfer, AxisX, 10));
     EXPECT_EQ(ctl.commands, QStringList{"IXS XA,010003E8"});
     EXPECT_EQ(ctl.regs[0][10], 0x010003E8u);
     EXPECT_TRUE(prompter.shown.isEmpty());
@@ -59,7 +59,7 @@ TEST_F(RegisterWriteTest, WriteRegisterTriesThreeTimes)
         ctl.commands.clear();
         prompter.shown.clear();
         ctl.dropReplies = c.dropped;
-        EXPECT_EQ(WriteRegister(s, AxisY, 63), c.ok) << c.name;
+        EXPECT_EQ(WriteRegister(s.transfer, AxisY, 63), c.ok) << c.name;
         EXPECT_EQ(ctl.commands, QStringList(c.sends, "IXS Y3F,FFFFFFFF")) << c.name;
         if (c.ok) {
             EXPECT_TRUE(prompter.shown.isEmpty()) << c.name;
@@ -75,7 +75,7 @@ TEST_F(RegisterWriteTest, WriteRegisterTriesThreeTimes)
 TEST_F(RegisterWriteTest, AcknowledgementDuringTheSecondAttemptEndsTheWrite)
 {
     ctl.answerOnResend = true;
-    EXPECT_TRUE(WriteRegister(s, AxisX, 0));
+    EXPECT_TRUE(WriteRegister(s.transfer, AxisX, 0));
     EXPECT_EQ(ctl.commands, QStringList({"IXS X0,FFFFFFFF", "IXS X0,FFFFFFFF"}));
     EXPECT_TRUE(prompter.shown.isEmpty());
 }
@@ -86,7 +86,7 @@ TEST_F(RegisterWriteTest, CancelEndsTheWaitAtOnceWithoutMessage)
     QTimer::singleShot(30, [&] { s.state.TransferCancel = true; });
     QElapsedTimer t;
     t.start();
-    EXPECT_FALSE(WriteRegister(s, AxisX, 0));
+    EXPECT_FALSE(WriteRegister(s.transfer, AxisX, 0));
     // One send only: the cancel ended the first try (the time bound leaves room for a
     // loaded machine; three silent tries would take 300 ms).
     EXPECT_EQ(ctl.commands.size(), 1);
@@ -97,24 +97,24 @@ TEST_F(RegisterWriteTest, CancelEndsTheWaitAtOnceWithoutMessage)
 TEST_F(RegisterWriteTest, SetParameterWritesAndCommits)
 {
     s.state.TransferCancel = true; // left over from a cancelled transfer
-    EXPECT_TRUE(SetParameter(s, AxisX, 230));
+    EXPECT_TRUE(SetParameter(s.transfer, AxisX, 230));
     EXPECT_EQ(ctl.commands.mid(0, 2), QStringList({"IHS XE6,000A", "SET X"}));
-    EXPECT_TRUE(s.link.isPolling()) << "polling restarts on line";
+    EXPECT_TRUE(s.poll.isPolling()) << "polling restarts on line";
 
     ctl.commands.clear();
     s.params.ParamTable[18][AxisY] = 1000;
-    s.link.stopPolling();
+    s.poll.stopPolling();
     ShowOnLine(s, false);
-    EXPECT_TRUE(SetParameter(s, AxisY, 254));
+    EXPECT_TRUE(SetParameter(s.transfer, AxisY, 254));
     EXPECT_EQ(ctl.commands, QStringList({"IHS YFE,03E8", "SET Y"}));
-    EXPECT_FALSE(s.link.isPolling()) << "polling stays off while off line";
+    EXPECT_FALSE(s.poll.isPolling()) << "polling stays off while off line";
 }
 
 TEST_F(RegisterWriteTest, FailedSetParameterShowsOneMessageAndCommitsNothing)
 {
     ctl.silent = true;
     ShowOnLine(s, false);
-    EXPECT_FALSE(SetParameter(s, AxisX, 241));
+    EXPECT_FALSE(SetParameter(s.transfer, AxisX, 241));
     EXPECT_EQ(ctl.commands, QStringList(3, "IHS XF1,010A"));
     EXPECT_EQ(prompter.shownTexts(), QStringList{kResponseError});
     EXPECT_EQ(prompter.shown[0].icon, Icon::Exclamation);
@@ -125,7 +125,7 @@ TEST_F(RegisterWriteTest, PositionOutOfRangeIsReportedAndNotWritten)
     s.params.ParamTable[14][AxisX] = 8388607;
     s.params.ParamTable[17][AxisX] = 2000;
     ShowOnLine(s, false);
-    EXPECT_FALSE(SetParameter(s, AxisX, 244));
+    EXPECT_FALSE(SetParameter(s.transfer, AxisX, 244));
     EXPECT_TRUE(ctl.commands.isEmpty());
     EXPECT_EQ(prompter.shownTexts(), QStringList{"Soft Ware Limit + : Maximum Error"});
 }
@@ -135,7 +135,7 @@ TEST_F(RegisterWriteTest, ReadParamRegistersFetchesTheAxisBlock)
     ctl.regs[1][0x72] = 0x00002000;
     ctl.regs[1][0x7F] = 0x000003E8;
     ParamRegisterTexts table;
-    EXPECT_TRUE(ReadParamRegisters(s, AxisY, table));
+    EXPECT_TRUE(ReadParamRegisters(s.transfer, AxisY, table));
     QStringList expected;
     for (int r = 0x72; r <= 0x7F; ++r)
         expected.append(QStringLiteral("IXR Y%1").arg(r, 0, 16).toUpper());
@@ -149,10 +149,10 @@ TEST_F(RegisterWriteTest, SilentReadsFailWithTheUploadMessage)
 {
     ctl.silent = true;
     ParamRegisterTexts table;
-    EXPECT_FALSE(ReadParamRegisters(s, AxisX, table));
+    EXPECT_FALSE(ReadParamRegisters(s.transfer, AxisX, table));
     EXPECT_EQ(ctl.commands, QStringList(3, "IXR X72"));
     AxisProgram program;
-    EXPECT_FALSE(ReadAxisProgram(s, AxisX, program));
+    EXPECT_FALSE(ReadAxisProgram(s.transfer, AxisX, program));
     EXPECT_EQ(prompter.shownTexts(), QStringList({kUploadNoResponse, kUploadNoResponse}));
 }
 
@@ -161,7 +161,7 @@ TEST_F(RegisterWriteTest, ReadAxisProgramDecodesEveryRegister)
     ctl.regs[0][0] = 0x010003E8;
     ctl.regs[0][63] = 0xDF000000;
     AxisProgram program;
-    EXPECT_TRUE(ReadAxisProgram(s, AxisX, program));
+    EXPECT_TRUE(ReadAxisProgram(s.transfer, AxisX, program));
     EXPECT_EQ(ctl.commands.size(), 64);
     EXPECT_EQ(ctl.commands.last(), "IXR X3F");
     EXPECT_EQ(program[0][FieldCommand], "ABS");
@@ -194,7 +194,7 @@ TEST_F(RegisterWriteTest, UnreadableRegisterIsAskedAgainThenReported)
         prompter.answers = {Answer::Ok, c.answer};
         x0Sends = 0;
         AxisProgram program;
-        EXPECT_EQ(ReadAxisProgram(s, AxisX, program), c.ok);
+        EXPECT_EQ(ReadAxisProgram(s.transfer, AxisX, program), c.ok);
         EXPECT_EQ(x0Sends, 3);
         ASSERT_EQ(prompter.shown.size(), 2);
         EXPECT_EQ(prompter.shown[0].text,

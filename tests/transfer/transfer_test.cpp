@@ -123,20 +123,20 @@ TEST_F(TransferTest, UploadAfterDownloadGivesBackTheTableAndTheParameters)
     fillPrograms(s.program);
     const ParamSet sent = s.params;
     const QString sentCells = cells(s.program);
-    ASSERT_TRUE(DownloadData(s, "All", "All"));
+    ASSERT_TRUE(DownloadData(s.transfer, "All", "All"));
 
     s.params = ParamSet();
     s.program.clearRegisters();
     s.params.ParaChanged[AxisX] = s.params.ParaChanged[AxisY] = true;
     s.program.PrgChanged[AxisX] = s.program.PrgChanged[AxisY] = true;
-    ASSERT_TRUE(UploadData(s, "All", "All"));
+    ASSERT_TRUE(UploadData(s.transfer, "All", "All"));
     expectSameParams(s.params, sent);
     EXPECT_EQ(cells(s.program), sentCells);
     EXPECT_FALSE(s.params.ParaChanged[AxisX] || s.params.ParaChanged[AxisY]);
     EXPECT_FALSE(s.program.PrgChanged[AxisX] || s.program.PrgChanged[AxisY]);
     EXPECT_TRUE(prompter.shown.isEmpty());
     EXPECT_EQ(enables, QList<bool>({false, true, false, true}));
-    EXPECT_TRUE(s.link.isPolling());
+    EXPECT_TRUE(s.poll.isPolling());
     EXPECT_FALSE(s.progBar.frmProgBar.visible);
     EXPECT_FALSE(s.state.TransferActive);
     const QList<std::pair<QString, int>> expectedBars = {{"Paramater Download.", 42},
@@ -149,7 +149,7 @@ TEST_F(TransferTest, UploadAfterDownloadGivesBackTheTableAndTheParameters)
 TEST_F(TransferTest, ParameterDownloadSendsTheTwentyOneWritesThenSet)
 {
     s.mMessageText = "REG NO:1 X old line\r\n";
-    ASSERT_TRUE(DownloadData(s, "Para", "X"));
+    ASSERT_TRUE(DownloadData(s.transfer, "Para", "X"));
     const QStringList expected = {
         "IHS XE4,2000", "IHS XE6,000A", "IHS XE8,0190",     "IHS XE9,0190",     "IHS XEA,0032",
         "IHS XEB,000A", "IHS XEC,0064", "IHS XED,03E8",     "IHS XEE,1F40",     "IHS XEF,03E8",
@@ -168,7 +168,7 @@ TEST_F(TransferTest, SilentControllerFailsAndAppliesNothing)
     putRegister(s.program, AxisX, 0, {"END"});
     ctl.silent = true;
 
-    EXPECT_FALSE(UploadData(s, "All", "All"));
+    EXPECT_FALSE(UploadData(s.transfer, "All", "All"));
     EXPECT_EQ(prompter.shownTexts(), QStringList{kUploadNoResponse});
     EXPECT_EQ(s.params.ParamTable[0][AxisX], 77);
     EXPECT_TRUE(s.params.ParaChanged[AxisX]);
@@ -177,13 +177,13 @@ TEST_F(TransferTest, SilentControllerFailsAndAppliesNothing)
     EXPECT_FALSE(s.state.TransferActive);
 
     prompter.shown.clear();
-    EXPECT_FALSE(DownloadData(s, "All", "All"));
+    EXPECT_FALSE(DownloadData(s.transfer, "All", "All"));
     EXPECT_EQ(prompter.shownTexts(), QStringList{kDownloadNoResponse});
     EXPECT_TRUE(ctl.commandsStartingWith("SET").isEmpty());
     EXPECT_TRUE(ctl.commandsStartingWith("IXS X0").isEmpty()) << "no program register written";
     EXPECT_TRUE(s.params.ParaChanged[AxisX]) << "downloads leave the changed flags";
     EXPECT_EQ(enables, QList<bool>({false, true, false, true}));
-    EXPECT_TRUE(s.link.isPolling());
+    EXPECT_TRUE(s.poll.isPolling());
 }
 
 TEST_F(TransferTest, CancelDuringTheProgramPartLeavesTheParametersUntouched)
@@ -191,13 +191,13 @@ TEST_F(TransferTest, CancelDuringTheProgramPartLeavesTheParametersUntouched)
     ctl.regs[0][0x73] = 0x000001F4; // the controller holds Speed Multiplier 500
     s.params.ParaChanged[AxisY] = true;
     cancelAt("Program Upload.", 5);
-    EXPECT_FALSE(UploadData(s, "All", "All"));
+    EXPECT_FALSE(UploadData(s.transfer, "All", "All"));
     EXPECT_EQ(s.params.ParamTable[0][AxisX], 10);
     EXPECT_TRUE(s.params.ParaChanged[AxisY]);
     EXPECT_TRUE(prompter.shown.isEmpty());
     EXPECT_LE(ctl.commandsStartingWith("IXR X").size(), 28 / 2 + 6) << "the read stops at once";
     EXPECT_EQ(enables, QList<bool>({false, true}));
-    EXPECT_TRUE(s.link.isPolling());
+    EXPECT_TRUE(s.poll.isPolling());
     EXPECT_FALSE(s.progBar.frmProgBar.visible);
 }
 
@@ -207,7 +207,7 @@ TEST_F(TransferTest, OneAxisUploadReadsOnlyX)
     s.program.setUp(false);
     s.params.ParamTable[0][AxisY] = 99;
     ctl.regs[0][0] = 0xDF000000;
-    ASSERT_TRUE(UploadData(s, "All", "X"));
+    ASSERT_TRUE(UploadData(s.transfer, "All", "X"));
     const QList<std::pair<QString, int>> expectedBars = {{"Paramater Upload.", 14},
                                                          {"Program Upload.", 64}};
     EXPECT_EQ(bars, expectedBars);
@@ -221,7 +221,7 @@ TEST_F(TransferTest, ParameterUploadOfOneAxisClearsOnlyItsFlag)
     ctl.regs[0][0x73] = 0x000001F4;
     s.params.ParaChanged[AxisX] = s.params.ParaChanged[AxisY] = true;
     s.program.PrgChanged[AxisX] = true;
-    ASSERT_TRUE(UploadData(s, "Para", "X"));
+    ASSERT_TRUE(UploadData(s.transfer, "Para", "X"));
     EXPECT_EQ(s.params.ParamTable[0][AxisX], 500);
     EXPECT_FALSE(s.params.ParaChanged[AxisX]);
     EXPECT_TRUE(s.params.ParaChanged[AxisY]);
@@ -237,7 +237,7 @@ TEST_F(TransferTest, ProgramCheckErrorsLetTheOperatorContinueOrCancel)
     const QString log = "REG NO:3 X " + Str(120) + "\r\nREG NO:7 Y " + Str(117) + "\r\n";
 
     prompter.prgErrorChoices = {PrgErrorChoice::Continue};
-    EXPECT_TRUE(DownloadData(s, "Prg", "All"));
+    EXPECT_TRUE(DownloadData(s.transfer, "Prg", "All"));
     EXPECT_EQ(prompter.prgErrorTexts, QStringList{log});
     EXPECT_EQ(prompter.prgErrorCancelShown, QList<bool>{true});
     EXPECT_TRUE(s.mMessageText.isEmpty()) << "the log is emptied before writing";
@@ -247,20 +247,20 @@ TEST_F(TransferTest, ProgramCheckErrorsLetTheOperatorContinueOrCancel)
     // The check comes before the parameters too: a cancelled download writes nothing.
     ctl.commands.clear();
     prompter.prgErrorChoices = {PrgErrorChoice::DownloadCancel};
-    EXPECT_FALSE(DownloadData(s, "All", "All"));
+    EXPECT_FALSE(DownloadData(s.transfer, "All", "All"));
     EXPECT_TRUE(ctl.commands.isEmpty());
     EXPECT_EQ(prompter.prgErrorTexts.size(), 2);
 
     ctl.commands.clear();
     prompter.prgErrorChoices = {PrgErrorChoice::Closed};
-    EXPECT_TRUE(DownloadData(s, "Prg", "X")) << "closing the window counts as Continue";
+    EXPECT_TRUE(DownloadData(s.transfer, "Prg", "X")) << "closing the window counts as Continue";
     EXPECT_EQ(ctl.commandsStartingWith("IXS X").size(), 64);
 }
 
 TEST_F(TransferTest, CancelDuringXParametersWritesNothingOfY)
 {
     cancelAt("Paramater Download.", 4);
-    EXPECT_FALSE(DownloadData(s, "All", "All"));
+    EXPECT_FALSE(DownloadData(s.transfer, "All", "All"));
     EXPECT_TRUE(ctl.commandsStartingWith("IHS Y").isEmpty());
     EXPECT_TRUE(ctl.commandsStartingWith("SET").isEmpty());
     EXPECT_LE(ctl.commandsStartingWith("IHS X").size(), 5);
@@ -272,7 +272,7 @@ TEST_F(TransferTest, OneAxisDownloadWritesOnlyX)
 {
     s.state.ModelName = "QT830K";
     s.program.setUp(false);
-    ASSERT_TRUE(DownloadData(s, "All", "X"));
+    ASSERT_TRUE(DownloadData(s.transfer, "All", "X"));
     const QList<std::pair<QString, int>> expectedBars = {{"Paramater Download.", 21},
                                                          {"Program Download.", 64}};
     EXPECT_EQ(bars, expectedBars);

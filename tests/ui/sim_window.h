@@ -1,8 +1,8 @@
 #pragma once
 
 #include "operation/apply_model.h"
+#include "operation/connection.h"
 #include "operation/main_window_logic.h"
-#include "protocol/connection.h"
 #include "support/sim_fixture.h"
 #include "support/wait_for.h"
 #include "ui/frmMain.h"
@@ -28,7 +28,7 @@ struct SimWindow : SimFixture
     }
     ~SimWindow()
     {
-        s.link.stopPolling();
+        s.poll.stopPolling();
         s.link.ClosePort();
     }
 
@@ -37,7 +37,7 @@ struct SimWindow : SimFixture
     {
         if (!klx::Connect(s))
             return false;
-        s.link.RestartPollingIfOnLine();
+        s.poll.RestartPollingIfOnLine();
         return waitFor([this] { return s.state.StepAnswered[6]; });
     }
 

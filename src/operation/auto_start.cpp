@@ -1,4 +1,4 @@
-#include "protocol/auto_start.h"
+#include "operation/auto_start.h"
 
 #include "operation/error_line.h"
 #include "operation/main_enabling.h"

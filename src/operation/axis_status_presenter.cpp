@@ -1,9 +1,7 @@
+#include "operation/auto_start.h"
 #include "operation/main_enabling.h"
 #include "operation/session.h"
-#include "protocol/auto_start.h"
-#include "protocol/poll_cycle.h"
-#include "protocol/status_fields.h"
-#include "protocol/status_reply.h"
+#include "operation/status_presenter.h"
 
 namespace klx {
 
@@ -129,7 +127,7 @@ void programReported(Session &s, int i)
         m.chkProgram[i].checked = true;
         m.lblPrgStatus[i].text = QStringLiteral("Run");
         st.ProgramRunFlag = true;
-        GetStatusStart(s);
+        s.poll.GetStatusStart();
     }
     if (m.lblPrgStatus[i].text == QLatin1String("Pause") && !st.PrgPaused[i])
         m.lblPrgStatus[i].text = QStringLiteral("Run");
@@ -159,7 +157,7 @@ void homeReported(Session &s, int i)
     s.main.chkHome[i].checked = true;
     s.main.lblHmStatus[i].text = QStringLiteral("Run");
     s.main.cmdHome[0].enabled = s.main.cmdHome[1].enabled = true;
-    GetStatusStart(s);
+    s.poll.GetStatusStart();
 }
 
 void homeReportEnded(Session &s, int i)
@@ -198,23 +196,18 @@ void setLamp(Session &s, Lamp &lamp, bool &shown, bool on)
     s.views.touch();
 }
 
-void handleAxisStatus(Session &s, const QString &line)
+void presentAxisStatus(Session &s, const StatusReport &report)
 {
-    const QString axis = field(line, 5, 1);
-    const bool x = axis == QLatin1String("X");
-    const bool y = axis == QLatin1String("Y");
-    const int i = x ? 0 : 1;
-    const quint32 w1 = hexField(line, 6, 4).value_or(0);
-    const quint32 w2 = hexField(line, 12, 4).value_or(0);
-    if (x || y)
-        s.state.StepAnswered[x ? 6 : 7] = true;
+    const int i = report.axis.value_or(1);
+    const quint32 w1 = report.statusWord;
+    const quint32 w2 = report.reportWord;
     driveState(s, i, w1);
     s.state.PrgPaused[i] = w1 & kPauseBit;
     inputLamps(s, i, w1);
     outputs(s, i, w1);
     cn3Lamps(s, w2);
     reports(s, i, w2);
-    if (x || y)
+    if (report.axis)
         s.state.InrPending[i] = false;
     s.views.touch();
 }

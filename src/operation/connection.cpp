@@ -1,56 +1,20 @@
-#include "protocol/connection.h"
+#include "operation/connection.h"
 
 #include "core/strings.h"
 #include "link/device_watcher.h"
 #include "operation/session.h"
 #include "protocol/commands.h"
+#include "protocol/identification.h"
 
 namespace klx {
 
 namespace {
 
 constexpr int kIdentifyTries = 3;
-constexpr int kVersionWaitMs = 100; // Timer2
 // After "SCI" has left the driver: the last characters still in the UART, and the
 // controller's switch to its new speed, before the port re-opens at that speed. A
 // pseudo-terminal cannot tell when its reader took the line, so this pause covers it too.
 constexpr int kSciSettleMs = 100;
-
-bool endsIdentification(OpenFailure f)
-{
-    return f == OpenFailure::InvalidSetting || f == OpenFailure::InvalidPortNumber ||
-           f == OpenFailure::AlreadyOpen || f == OpenFailure::NoPermission;
-}
-
-void showOpenError(Session &s, const PortError &e)
-{
-    showMessage(s.prompter, QStringLiteral("Error No:%1  %2").arg(e.number).arg(e.description));
-}
-
-// One try: open, flush, "VER", wait for the version reply.
-std::optional<Identify> identifyOnce(Session &s, int n, const QString &bps)
-{
-    const PortError e = s.link.openPort(n, bps);
-    if (!e.ok()) {
-        showOpenError(s, e);
-        if (endsIdentification(e.failure))
-            return Identify::PortError;
-        return std::nullopt;
-    }
-    s.link.FlushPort();
-    s.state.VersionReceived = false;
-    s.state.AwaitingVersion = true;
-    s.link.writeLine(cmd::ver());
-    s.state.Timer2Fired = false;
-    const bool answered =
-        s.link.WaitUntil([&s] { return s.state.VersionReceived; }, kVersionWaitMs);
-    s.state.AwaitingVersion = false;
-    s.state.Timer2Fired = !answered;
-    if (answered)
-        return Identify::Identified;
-    s.link.closeDevice();
-    return std::nullopt;
-}
 
 void identified(Session &s, int n, const QString &bps)
 {
@@ -62,13 +26,13 @@ void identified(Session &s, int n, const QString &bps)
     st.BpsText = bps;
     s.settings.save(Settings::kSection1, QStringLiteral("PORT"), st.PortName);
     s.settings.save(Settings::kSection1, QStringLiteral("BPS"), st.BpsText);
-    ApplySpeedTiming(s, bps);
+    applySpeedTiming(s.poll, bps);
 }
 
 void stopAndSettle(Session &s)
 {
-    s.link.stopPolling();
-    s.link.WaitPollSettled();
+    s.poll.stopPolling();
+    s.poll.WaitPollSettled();
 }
 
 // Re-opens after a menu choice without applying the model again.
@@ -82,38 +46,6 @@ Identify reopen(Session &s, int n, bool keepModel)
 }
 
 } // namespace
-
-int portNumberOf(const QString &portName)
-{
-    if (!portName.startsWith(QLatin1String("COM")))
-        return 0;
-    bool ok = false;
-    const int n = portName.mid(3).toInt(&ok);
-    return ok ? n : 0;
-}
-
-void ApplySpeedTiming(Session &s, const QString &bps)
-{
-    struct Timing
-    {
-        const char *bps;
-        int poll;
-        int wait;
-    };
-    static const Timing table[] = {{"9600", 50, 55},
-                                   {"19200", 40, 35},
-                                   {"38400", 30, 25},
-                                   {"57600", 30, 22},
-                                   {"115200", 25, 19}};
-    for (const Timing &t : table) {
-        if (bps == QLatin1String(t.bps)) {
-            s.state.PollInterval = t.poll;
-            s.state.CommandWait = t.wait;
-            s.link.setPollInterval(t.poll);
-            return;
-        }
-    }
-}
 
 void ScanPorts(Session &s)
 {
@@ -131,7 +63,7 @@ void ScanPorts(Session &s)
 Identify OpenAndIdentify(Session &s, int n, const QString &selectBps)
 {
     for (int attempt = 0; attempt < kIdentifyTries; ++attempt) {
-        const std::optional<Identify> r = identifyOnce(s, n, selectBps);
+        const std::optional<Identify> r = identifyOnce(s.link, s.state, s.prompter, n, selectBps);
         if (r == Identify::Identified)
             identified(s, n, selectBps);
         if (r)
@@ -192,7 +124,7 @@ void OnMenuPort(Session &s, int n)
         s.link.ClosePort();
         if (n <= PortTable::kLastCom && reopen(s, n, true) == Identify::Identified) {
             ShowOnLine(s, true);
-            s.link.RestartPollingIfOnLine();
+            s.poll.RestartPollingIfOnLine();
         }
     }
     if (n <= PortTable::kLastCom)
@@ -229,7 +161,7 @@ void OnMenuBps(Session &s, int i)
     const Identify r = reopen(s, portNumberOf(s.state.PortName), wasOnline);
     if (r == Identify::Identified) {
         ShowOnLine(s, true);
-        s.link.RestartPollingIfOnLine();
+        s.poll.RestartPollingIfOnLine();
     } else {
         ShowOnLine(s, false);
     }
@@ -310,33 +242,6 @@ void ShowOnLine(Session &s, bool online)
     s.parameter.lblOnLine.text = text;
     s.prgEdit.lblOnLine.text = text;
     s.io.lblOnLine.text = text;
-    s.views.touch();
-}
-
-static void readDigit(const QString &line, int position, int &value)
-{
-    if (line.size() >= position && line[position - 1].isDigit())
-        value = line[position - 1].digitValue();
-}
-
-void HandleVersionReply(Session &s, const QString &line)
-{
-    // Only the identification asks for it: a stray version line during a transfer or a poll
-    // must not change the model under the running operation.
-    if (!s.state.AwaitingVersion || line.trimmed().size() <= 5)
-        return;
-    MachineState &st = s.state;
-    st.FirmwareVersion = line.mid(4);
-    readDigit(line, 22, st.VerAxisCode);
-    readDigit(line, 24, st.VerUsbCode);
-    if (st.VerAxisCode == 1)
-        st.ModelName = st.VerUsbCode != 0 ? QStringLiteral("QT830KW") : QStringLiteral("QT830K");
-    else
-        st.ModelName = QStringLiteral("QT850KW");
-    if (st.ApplyModelOnVer && s.hooks.applyModel)
-        s.hooks.applyModel(st.ModelName);
-    st.VersionReceived = true;
-    st.PortOnline = true;
     s.views.touch();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/identification.h"
+
 #include <QString>
 
 namespace klx {
@@ -7,28 +9,10 @@ namespace klx {
 class Session;
 class DeviceWatcher;
 
-// Outcome of one identification on a port and speed.
-enum class Identify
-{
-    Identified,
-    NoAnswer,
-    PortError, // the port cannot be used: bad setting, no such device, in use, not permitted
-};
-
 // "On Line" (true) or "Off Line" (false) on the four on-line labels: main window, parameter
 // window, program edit window, input/output window. The windows draw "On Line" on red and
 // "Off Line" on blue.
 void ShowOnLine(Session &s, bool online);
-
-// Every "VER" line: firmware version, axis and USB codes, model; applies the model while
-// ApplyModelOnVer; then VersionReceived and PortOnline.
-void HandleVersionReply(Session &s, const QString &line);
-
-// The port number of "COM<n>"; 0 for any other text.
-int portNumberOf(const QString &portName);
-
-// PollInterval (and Timer1) and CommandWait for a speed; other texts change nothing.
-void ApplySpeedTiming(Session &s, const QString &bps);
 
 // Shows the port items of COM1..COM16 whose device exists (or is held by another program)
 // and hides "USB". Opens no device for use: it neither sets nor writes anything.

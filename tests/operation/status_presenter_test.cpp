@@ -1,4 +1,4 @@
-#include "protocol/status_reply.h"
+#include "operation/status_presenter.h"
 #include "support/link_fixture.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +16,15 @@ QString inr(char axis, quint16 w1, quint16 w2)
         .toUpper();
 }
 
-class StatusReplyTest : public ::testing::Test, public LinkFixture
+class StatusPresenterTest : public ::testing::Test, public LinkFixture
 {
 protected:
     void SetUp() override { s.state.ModelName = QStringLiteral("QT850KW"); }
-    void reply(const QString &line) { HandleStatusReply(s, line); }
+    void reply(const QString &line) { s.controller.takeReply(line); }
     QStringList errorLine() const { return {s.main.lblError[0].text, s.main.lblError[1].text}; }
 };
 
-TEST_F(StatusReplyTest, ShortPositionLineIsIgnored)
+TEST_F(StatusPresenterTest, ShortPositionLineIsIgnored)
 {
     s.state.NoReplyCount = 3;
     reply(QStringLiteral("POS 00000001"));
@@ -33,7 +33,7 @@ TEST_F(StatusReplyTest, ShortPositionLineIsIgnored)
     EXPECT_EQ(s.main.lblPosition[0].text, QStringLiteral("0"));
 }
 
-TEST_F(StatusReplyTest, PositionsInUserUnits)
+TEST_F(StatusPresenterTest, PositionsInUserUnits)
 {
     s.params.ParamTable[17][0] = 1000;
     s.params.ParamTable[18][0] = 1000;
@@ -45,7 +45,7 @@ TEST_F(StatusReplyTest, PositionsInUserUnits)
     EXPECT_EQ(s.main.lblPosition[1].text, QStringLiteral("1,234"));
 }
 
-TEST_F(StatusReplyTest, FieldThatDoesNotConvertLeavesTheDisplayButCountsTheReply)
+TEST_F(StatusPresenterTest, FieldThatDoesNotConvertLeavesTheDisplayButCountsTheReply)
 {
     s.state.NoReplyCount = 2;
     reply(QStringLiteral("POS 0000000G,00000001"));
@@ -56,14 +56,14 @@ TEST_F(StatusReplyTest, FieldThatDoesNotConvertLeavesTheDisplayButCountsTheReply
     EXPECT_EQ(s.main.lblSpeed[1].text, QStringLiteral("0"));
 }
 
-TEST_F(StatusReplyTest, SpeedsGrouped)
+TEST_F(StatusPresenterTest, SpeedsGrouped)
 {
     reply(QStringLiteral("SPD 00012345,00000010"));
     EXPECT_EQ(s.main.lblSpeed[0].text, QStringLiteral("12,345"));
     EXPECT_EQ(s.main.lblSpeed[1].text, QStringLiteral("10"));
 }
 
-TEST_F(StatusReplyTest, OneAxisModelShowsOnlyX)
+TEST_F(StatusPresenterTest, OneAxisModelShowsOnlyX)
 {
     s.state.ModelName = QStringLiteral("QT830K");
     reply(QStringLiteral("POS 00000010,00000020"));
@@ -74,7 +74,7 @@ TEST_F(StatusReplyTest, OneAxisModelShowsOnlyX)
     EXPECT_EQ(s.main.lblSpeed[1].text, QStringLiteral("0"));
 }
 
-TEST_F(StatusReplyTest, CurrentRegisterWithoutLeadingZero)
+TEST_F(StatusPresenterTest, CurrentRegisterWithoutLeadingZero)
 {
     reply(QStringLiteral("IDC X05"));
     reply(QStringLiteral("IDC Y63"));
@@ -91,7 +91,7 @@ struct ErdCase
     const char *text;
 };
 
-class ErdTest : public StatusReplyTest, public ::testing::WithParamInterface<ErdCase>
+class ErdTest : public StatusPresenterTest, public ::testing::WithParamInterface<ErdCase>
 {};
 
 TEST_P(ErdTest, HighestBitWins)
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ErdCase{"ERD Y8000", "215", "Axis:Y  Home Error."},
                       ErdCase{"ERD X04BF", "210", "regNo.:63 Axis:X  Hardware Limit + Error."}));
 
-TEST_F(StatusReplyTest, ClearErrorEmptiesTheLineUnlessHeldOrTheOtherAxisErrs)
+TEST_F(StatusPresenterTest, ClearErrorEmptiesTheLineUnlessHeldOrTheOtherAxisErrs)
 {
     reply(QStringLiteral("ERD X1000"));
     reply(QStringLiteral("ERD Y2000"));
@@ -126,26 +126,30 @@ TEST_F(StatusReplyTest, ClearErrorEmptiesTheLineUnlessHeldOrTheOtherAxisErrs)
     EXPECT_TRUE(s.state.StepAnswered[8] && s.state.StepAnswered[9]);
 }
 
-TEST_F(StatusReplyTest, RawReportsPerAxisBesideTheDisplay)
+TEST_F(StatusPresenterTest, TypedReadingsBesideTheDisplay)
 {
     s.params.ParamTable[17][1] = 10000; // Y counts ten pulses to the user unit
     reply(QStringLiteral("POS FFFFFFFF,000004D2"));
-    EXPECT_EQ(s.state.PositionPulses, (std::array<qint32, 2>{-1, 1234}));
+    EXPECT_EQ(s.controller.axis(0).positionPulses, -1);
+    EXPECT_EQ(s.controller.axis(1).positionPulses, 1234);
     EXPECT_EQ(s.main.lblPosition[1].text, QStringLiteral("123.4"));
     reply(QStringLiteral("POS 0000000G,00000001")); // not converted: the last pulses stay
-    EXPECT_EQ(s.state.PositionPulses, (std::array<qint32, 2>{-1, 1234}));
+    EXPECT_EQ(s.controller.axis(1).positionPulses, 1234);
+    EXPECT_EQ(s.main.lblPosition[1].text, QStringLiteral("123.4"));
 
     reply(QStringLiteral("ERD X1000"));
     reply(QStringLiteral("ERD Y2000"));
-    EXPECT_EQ(s.state.ErrorCode, (std::array<QString, 2>{"212", "213"}));
-    EXPECT_EQ(s.state.ErrorText,
-              (std::array<QString, 2>{"Axis:X  Alarm Error.", "Axis:Y  EMG Error."}));
+    EXPECT_EQ(s.controller.axis(0).errorBits, 0x10u);
+    EXPECT_EQ(s.controller.axis(1).errorBits, 0x20u);
+    EXPECT_EQ(errorLine(), (QStringList{"213", "Axis:Y  EMG Error."}));
+    EXPECT_EQ(axisErrorCode(4), QStringLiteral("212"));
+    EXPECT_EQ(axisErrorText(QStringLiteral("X"), 4, 0), QStringLiteral("Axis:X  Alarm Error."));
     reply(QStringLiteral("ERD X0000"));
-    EXPECT_EQ(s.state.ErrorCode, (std::array<QString, 2>{"", "213"}));
-    EXPECT_EQ(s.state.ErrorText[0], QString());
+    EXPECT_EQ(s.controller.axis(0).errorBits, 0u);
+    EXPECT_TRUE(s.state.ErrorShown[1]);
 }
 
-TEST_F(StatusReplyTest, LampsFollowTheirCache)
+TEST_F(StatusPresenterTest, LampsFollowTheirCache)
 {
     s.state.RunLampShown[0] = true; // shown on already: not loaded again
     reply(inr('X', 0x0800, 0));
@@ -157,7 +161,7 @@ TEST_F(StatusReplyTest, LampsFollowTheirCache)
     EXPECT_TRUE(s.state.Driving[0]);
 }
 
-TEST_F(StatusReplyTest, InputLampsByActiveLevel)
+TEST_F(StatusPresenterTest, InputLampsByActiveLevel)
 {
     s.params.ModeItem[0][1] = 1; // limits active high
     s.params.HomeItem[0][13] = 0;
@@ -172,7 +176,7 @@ TEST_F(StatusReplyTest, InputLampsByActiveLevel)
     EXPECT_FALSE(s.io.pctYInput[7].on);
 }
 
-TEST_F(StatusReplyTest, OutputsFollowTheStatusBits)
+TEST_F(StatusPresenterTest, OutputsFollowTheStatusBits)
 {
     reply(inr('X', 0x4000, 0));
     EXPECT_EQ(s.state.OutputBits, 0x2u);
@@ -185,7 +189,7 @@ TEST_F(StatusReplyTest, OutputsFollowTheStatusBits)
     EXPECT_FALSE(s.io.pctOutput[1].on);
 }
 
-TEST_F(StatusReplyTest, Cn3LampsOnWhileTheBitIsClear)
+TEST_F(StatusPresenterTest, Cn3LampsOnWhileTheBitIsClear)
 {
     reply(inr('X', 0, 0x0F3F));
     EXPECT_FALSE(s.io.pctCN3Input[0].on);
@@ -196,7 +200,7 @@ TEST_F(StatusReplyTest, Cn3LampsOnWhileTheBitIsClear)
     EXPECT_FALSE(s.io.pctCN3Input[7].on);
 }
 
-TEST_F(StatusReplyTest, EndOfAJogReenablesHomeAndProgram)
+TEST_F(StatusPresenterTest, EndOfAJogReenablesHomeAndProgram)
 {
     s.state.JogRunning = {true, true};
     s.main.cmdHome[0].enabled = s.main.cmdProgram[1].enabled = false;
@@ -208,7 +212,7 @@ TEST_F(StatusReplyTest, EndOfAJogReenablesHomeAndProgram)
     EXPECT_FALSE(s.state.JogRunning[0] || s.state.JogRunning[1]);
 }
 
-TEST_F(StatusReplyTest, EndOfAProgramStartedHere)
+TEST_F(StatusPresenterTest, EndOfAProgramStartedHere)
 {
     s.state.PrgRunning[0] = true;
     s.state.HomeRunning[1] = true;
@@ -227,7 +231,7 @@ TEST_F(StatusReplyTest, EndOfAProgramStartedHere)
     EXPECT_EQ(s.main.lblHmStatus[1].text, QString());
 }
 
-TEST_F(StatusReplyTest, AutomaticStartBeginsAndEndsWithTheProgramReport)
+TEST_F(StatusPresenterTest, AutomaticStartBeginsAndEndsWithTheProgramReport)
 {
     s.main.chkHome[1].checked = false;
     s.main.lblError[0].text = QStringLiteral("505");
@@ -259,7 +263,7 @@ TEST_F(StatusReplyTest, AutomaticStartBeginsAndEndsWithTheProgramReport)
     EXPECT_TRUE(s.main.cmdRun[0].enabled && s.main.cmdProgram[1].enabled);
 }
 
-TEST_F(StatusReplyTest, AutomaticStartWithHomeAndProgramEndsWithTheLast)
+TEST_F(StatusPresenterTest, AutomaticStartWithHomeAndProgramEndsWithTheLast)
 {
     reply(inr('X', 0x0800, 0x4000));
     EXPECT_EQ(s.main.lblHmStatus[0].text, QStringLiteral("Run"));
@@ -274,7 +278,7 @@ TEST_F(StatusReplyTest, AutomaticStartWithHomeAndProgramEndsWithTheLast)
     EXPECT_TRUE(s.main.cmdHome[0].enabled);
 }
 
-TEST_F(StatusReplyTest, AutomaticStartOnTheOneAxisModel)
+TEST_F(StatusPresenterTest, AutomaticStartOnTheOneAxisModel)
 {
     s.state.ModelName = QStringLiteral("QT830K");
     s.main.chkProgram[1].checked = s.main.chkHome[1].checked = false;
@@ -287,7 +291,7 @@ TEST_F(StatusReplyTest, AutomaticStartOnTheOneAxisModel)
     EXPECT_FALSE(s.main.chkProgram[0].enabled || s.main.chkHome[0].enabled);
 }
 
-TEST_F(StatusReplyTest, InrClearsItsPendingFlagAndMarksItsStep)
+TEST_F(StatusPresenterTest, InrClearsItsPendingFlagAndMarksItsStep)
 {
     s.state.InrPending = {true, true};
     reply(QStringLiteral("INR Y"));
@@ -297,29 +301,5 @@ TEST_F(StatusReplyTest, InrClearsItsPendingFlagAndMarksItsStep)
     EXPECT_FALSE(s.state.InrPending[0]);
     EXPECT_FALSE(s.state.Driving[0]);
 }
-
-struct BitCase
-{
-    quint32 value;
-    int level;
-    quint32 mask;
-    bool active;
-};
-
-class BitActiveTest : public ::testing::TestWithParam<BitCase>
-{};
-
-TEST_P(BitActiveTest, ByLevel)
-{
-    const BitCase &c = GetParam();
-    EXPECT_EQ(BitActive(c.value, c.level, c.mask), c.active);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Levels, BitActiveTest,
-    ::testing::Values(BitCase{0x00, 0, 0x01, true}, BitCase{0x01, 0, 0x01, false},
-                      BitCase{0x01, 1, 0x01, true}, BitCase{0x00, 1, 0x01, false},
-                      BitCase{0x01, 0, 0x03, true}, BitCase{0x03, 0, 0x03, false},
-                      BitCase{0x02, 2, 0x03, true}));
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "core/strings.h"
-#include "protocol/connection.h"
+#include "operation/connection.h"
 #include "support/fake_device_watcher.h"
 #include "support/link_fixture.h"
 #include "support/wait_for.h"
@@ -51,7 +51,7 @@ class VersionReplyTest : public ConnectionTest, public ::testing::WithParamInter
 TEST_P(VersionReplyTest, ModelFromTheAxisAndUsbCodes)
 {
     s.state.AwaitingVersion = true;
-    HandleVersionReply(s, versionLine(GetParam().axisCode, GetParam().usbCode));
+    s.controller.takeReply(versionLine(GetParam().axisCode, GetParam().usbCode));
     EXPECT_EQ(s.state.ModelName, QString::fromLatin1(GetParam().model));
     EXPECT_EQ(s.state.FirmwareVersion, versionLine(GetParam().axisCode, GetParam().usbCode).mid(4));
 }
@@ -65,11 +65,11 @@ INSTANTIATE_TEST_SUITE_P(Models, VersionReplyTest,
 TEST_F(ConnectionTest, ShortVersionLineIsIgnoredAndMissingDigitsKeepTheCodes)
 {
     s.state.AwaitingVersion = true;
-    HandleVersionReply(s, QStringLiteral("VER 1 "));
+    s.controller.takeReply(QStringLiteral("VER 1 "));
     EXPECT_FALSE(s.state.VersionReceived);
     s.state.VerAxisCode = 1;
     s.state.VerUsbCode = 0;
-    HandleVersionReply(s, QStringLiteral("VER short"));
+    s.controller.takeReply(QStringLiteral("VER short"));
     EXPECT_TRUE(s.state.VersionReceived);
     EXPECT_EQ(s.state.ModelName, QStringLiteral("QT830K"));
 }
@@ -79,9 +79,9 @@ TEST_F(ConnectionTest, VersionReplyAppliesTheModelOnlyWhenAsked)
     int applied = 0;
     s.hooks.applyModel = [&](const QString &) { ++applied; };
     s.state.AwaitingVersion = true;
-    HandleVersionReply(s, versionLine('2', '1'));
+    s.controller.takeReply(versionLine('2', '1'));
     s.state.ApplyModelOnVer = false;
-    HandleVersionReply(s, versionLine('2', '1'));
+    s.controller.takeReply(versionLine('2', '1'));
     EXPECT_EQ(applied, 1);
 }
 
@@ -109,7 +109,7 @@ TEST_F(ConnectionTest, IdentifiedSavesPortSpeedAndTiming)
     EXPECT_EQ(settings.get(Settings::kSection1, QStringLiteral("BPS")), QStringLiteral("57600"));
     EXPECT_EQ(s.state.PollInterval, 30);
     EXPECT_EQ(s.state.CommandWait, 22);
-    EXPECT_EQ(s.link.Timer1.interval(), 30);
+    EXPECT_EQ(s.poll.Timer1.interval(), 30);
     EXPECT_TRUE(s.main.menuPort[4].checked);
     EXPECT_FALSE(s.main.menuPort[1].checked);
     EXPECT_TRUE(s.main.menuBps[2].checked); // "57600BPS"
@@ -253,7 +253,7 @@ protected:
     {
         answerVersionAt(QStringLiteral("9600"));
         ASSERT_TRUE(Connect(s));
-        s.link.startPolling();
+        s.poll.startPolling();
         port->writes.clear();
         port->opens.clear();
     }
@@ -272,7 +272,7 @@ TEST_F(OnLineFixture, SpeedChangeCancelledSendsNothing)
     EXPECT_TRUE(prompter.shown[0].systemModal);
     EXPECT_TRUE(port->writes.isEmpty());
     EXPECT_TRUE(s.state.PortOnline);
-    EXPECT_TRUE(s.link.isPolling());
+    EXPECT_TRUE(s.poll.isPolling());
     EXPECT_EQ(s.state.BpsText, QStringLiteral("9600"));
 }
 
@@ -295,7 +295,7 @@ TEST_F(OnLineFixture, SpeedChangeTellsTheControllerThenReopens)
     EXPECT_TRUE(s.main.menuBps[3].checked);
     EXPECT_FALSE(s.main.menuBps[5].checked);
     EXPECT_EQ(s.main.lblOnLine.text, QStringLiteral("On Line"));
-    EXPECT_TRUE(s.link.isPolling());
+    EXPECT_TRUE(s.poll.isPolling());
     EXPECT_EQ(applied, 0); // the re-opened link keeps its model
     EXPECT_TRUE(s.state.ApplyModelOnVer);
 }
@@ -304,7 +304,7 @@ TEST_F(OnLineFixture, SpeedChangeWithoutAnswerStaysOffLineWithTheNewSpeed)
 {
     OnMenuBps(s, 1); // "115200BPS": the controller keeps 9600 in this script
     EXPECT_EQ(s.main.lblOnLine.text, QStringLiteral("Off Line"));
-    EXPECT_FALSE(s.link.isPolling());
+    EXPECT_FALSE(s.poll.isPolling());
     EXPECT_EQ(settings.get(Settings::kSection1, QStringLiteral("BPS")), QStringLiteral("115200"));
     EXPECT_EQ(prompter.shown.size(), 1); // the question only
 }
@@ -315,7 +315,7 @@ TEST_F(ConnectionTest, SpeedChoiceOffLineConnectsWithoutAsking)
     OnMenuBps(s, 4);
     EXPECT_TRUE(prompter.shown.isEmpty());
     EXPECT_EQ(s.main.lblOnLine.text, QStringLiteral("On Line"));
-    EXPECT_TRUE(s.link.isPolling()); // a speed choice always connects and then polls
+    EXPECT_TRUE(s.poll.isPolling()); // a speed choice always connects and then polls
 }
 
 TEST_F(ConnectionTest, PortChoiceOffLineOnlyRecordsIt)
@@ -335,7 +335,7 @@ TEST_F(OnLineFixture, PortChoiceOnLineReopensOnTheNewPort)
     EXPECT_EQ(port->opens.size(), 1);
     EXPECT_EQ(s.state.PortName, QStringLiteral("COM2"));
     EXPECT_TRUE(s.main.menuPort[2].checked);
-    EXPECT_TRUE(s.link.isPolling());
+    EXPECT_TRUE(s.poll.isPolling());
     EXPECT_EQ(applied, 0);
 }
 
@@ -343,7 +343,7 @@ TEST_F(OnLineFixture, UsbChoiceClosesAndKeepsThePortName)
 {
     OnMenuPort(s, PortTable::kUsb);
     EXPECT_FALSE(s.state.PortOnline);
-    EXPECT_FALSE(s.link.isPolling());
+    EXPECT_FALSE(s.poll.isPolling());
     EXPECT_EQ(s.state.PortName, QStringLiteral("COM1"));
     EXPECT_TRUE(s.main.menuPort[PortTable::kUsb].checked);
     EXPECT_FALSE(s.main.menuPort[1].checked);
@@ -354,7 +354,7 @@ TEST_F(OnLineFixture, RemovalOfTheCheckedPortGoesOffLineWithOneMessage)
     OnDeviceRemoved(s, 1);
     OnDeviceRemoved(s, 1);
     EXPECT_EQ(s.main.lblOnLine.text, QStringLiteral("Off Line"));
-    EXPECT_FALSE(s.link.isPolling());
+    EXPECT_FALSE(s.poll.isPolling());
     EXPECT_FALSE(s.main.menuPort[1].visible);
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Device was removed."));
@@ -381,7 +381,7 @@ TEST_F(OnLineFixture, DeviceVanishingUnderThePortIsARemoval)
     watcher.remove(kDevice); // the platform's own notice follows
     EXPECT_EQ(prompter.shownTexts(), QStringList{"Device was removed."});
     EXPECT_EQ(s.main.lblOnLine.text, QStringLiteral("Off Line"));
-    EXPECT_FALSE(s.link.isPolling());
+    EXPECT_FALSE(s.poll.isPolling());
 }
 
 TEST_F(ConnectionTest, WatcherAssignsNumbersThatLast)
