@@ -2,7 +2,7 @@
 #   cmake -DSOURCE_DIR=<src> -DEXCEPTIONS=<file> -P check_layers.cmake
 # The exceptions file lists the upward includes that are still to be cut, one
 # "FILE -> HEADER" a line; an entry that no longer occurs fails too, so the list only shrinks.
-set(layers core link protocol parameter program datafile transfer operation simport ui)
+set(layers core link protocol parameter program dryrun datafile transfer operation simport ui)
 
 file(STRINGS "${EXCEPTIONS}" allowed REGEX "^[^#]")
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
