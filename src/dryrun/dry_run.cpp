@@ -5,6 +5,7 @@
 #include "sim/core/registerfile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 
 namespace klx {
@@ -43,6 +44,7 @@ private:
     void noteErrors(int axis, quint8 fresh);
     int lastRegister(int axis) const;
     void cut();
+    void checkLimitsOff(int axis);
     DryRunSample sample() const;
     std::array<int, 2> speeds() const;
 
@@ -71,6 +73,8 @@ DryRunResult DryRunner::run()
     result_.totalMs = m_.now();
     if (result_.samples.last().ms != m_.now())
         result_.samples.append(sample());
+    for (int a = 0; a < (m_.twoAxis() ? 2 : 1); ++a)
+        checkLimitsOff(a);
     return result_;
 }
 
@@ -211,6 +215,34 @@ void DryRunner::cut()
         w.position = m_.unit(a).motion.position();
         result_.warnings.append(w);
         m_.programEnd(a);
+    }
+}
+
+// With the software limits off the controller lets the axis go on; say where it passes the
+// limit values, which would stop it once they are switched on.
+void DryRunner::checkLimitsOff(int axis)
+{
+    const klxsim::AxisSettings &s = m_.unit(axis).settings;
+    if (s.softLimitEnabled())
+        return;
+    const QList<DryRunSample> &samples = result_.samples;
+    for (qsizetype i = 1; i < samples.size(); ++i) {
+        const qint32 from = samples[i - 1].position[axis];
+        const qint32 to = samples[i].position[axis];
+        const bool plus = to > s.softLimitPlus;
+        if (!plus && to >= s.softLimitMinus)
+            continue;
+        DryRunWarning w;
+        w.issue = plus ? DryRunIssue::PassesLimitPlus : DryRunIssue::PassesLimitMinus;
+        w.axis = axis;
+        w.position = plus ? s.softLimitPlus : s.softLimitMinus;
+        const DryRunSample &at = samples[i - 1];
+        w.reg = at.reg[axis] >= 0 ? at.reg[axis] : at.reg[1 - axis];
+        // Positions change steadily between samples.
+        const double part = to == from ? 1.0 : double(w.position - from) / double(to - from);
+        w.ms = at.ms + qint64(std::ceil(qBound(0.0, part, 1.0) * (samples[i].ms - at.ms)));
+        result_.warnings.append(w);
+        return;
     }
 }
 

@@ -52,11 +52,13 @@ struct DryRunSample
 
 enum class DryRunIssue
 {
-    Cut,            // did not end within the bounds; `reg`/`toReg` the registers last looped
-    EmptyRegister,  // ran into an empty register `toReg` from `reg`
-    ProgramError,   // the controller refused the register (bad word, loops too deep)
-    SoftLimitPlus,  // stopped at the software limit, `position` the limit
-    SoftLimitMinus, //
+    Cut,              // did not end within the bounds; `reg`/`toReg` the registers last looped
+    EmptyRegister,    // ran into an empty register `toReg` from `reg`
+    ProgramError,     // the controller refused the register (bad word, loops too deep)
+    SoftLimitPlus,    // stopped at the software limit, `position` the limit
+    SoftLimitMinus,   //
+    PassesLimitPlus,  // the limits are off, but the path goes past the + value
+    PassesLimitMinus, //
 };
 
 struct DryRunWarning

@@ -2,11 +2,22 @@
 
 #include "core/numbers.h"
 #include "parameter/param_registers.h"
+#include "parameter/scaling.h"
 #include "program/register_word.h"
+
+#include <algorithm>
 
 namespace klx {
 
 namespace {
+
+// A position parameter beyond the 24 bits (a download refuses it): the dry run takes the
+// nearest value the register holds, so far limits stay far.
+qint32 nearestPulses(const ParamSet &params, Axis axis, int reg16)
+{
+    const double pulses = ToPulses(params, axis, params.ParamTable[paramRegisterRow(reg16)][axis]);
+    return qint32(std::clamp(pulses, -8388608.0, 8388607.0));
+}
 
 DryRunAxisCode axisCode(const ProgramTable &table, const ParamSet &params, Axis axis,
                         QStringList *problems)
@@ -18,7 +29,8 @@ DryRunAxisCode axisCode(const ProgramTable &table, const ParamSet &params, Axis 
         const ParamPulses v = ParamRegisterValue(params, axis, reg16);
         if (!v.pulses && problems)
             problems->append(QStringLiteral("%1 %2").arg(axisText(axis), v.error));
-        const quint32 value = toTwosComplement32(v.pulses.value_or(0));
+        const quint32 value =
+            toTwosComplement32(v.pulses ? *v.pulses : nearestPulses(params, axis, reg16));
         quint32 &word = code.params[reg16 / 2 - kFirstParamRegister32];
         if (isPositionRegister(reg16))
             word = value;

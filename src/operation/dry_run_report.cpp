@@ -43,6 +43,14 @@ QString warningText(const DryRunWarning &w, const ProgramTable &table, const Par
             .arg(w.reg)
             .arg(table.registerFields(Axis(w.axis), qMax(0, w.reg))[FieldCommand])
             .arg(at);
+    case DryRunIssue::PassesLimitPlus:
+    case DryRunIssue::PassesLimitMinus:
+        return QStringLiteral("REG %1 passes the software limit value %2 (%3) at %4; the "
+                              "limits are off")
+            .arg(w.reg)
+            .arg(w.issue == DryRunIssue::PassesLimitPlus ? "+" : "-")
+            .arg(userPosition(params, w.axis, w.position))
+            .arg(at);
     case DryRunIssue::SoftLimitPlus:
     case DryRunIssue::SoftLimitMinus:
         return QStringLiteral("REG %1 crosses the software limit %2 (%3) at %4; the axis stops")

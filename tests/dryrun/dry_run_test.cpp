@@ -210,6 +210,22 @@ TEST(DryRun, SoftLimitStopsThePath)
     EXPECT_EQ(r.samples.last().position[0], 400);
 }
 
+TEST(DryRun, LimitValuesPassedWhileTheLimitsAreOffAreReported)
+{
+    // Limits off (the fixture's mode word); - at -300: the INC -1000 at 1000 pulses/s from
+    // 1 ms on passes it 300 ms after it starts moving, then comes back inside.
+    DryRunSetup s = setupX({kNop, inc(-1000), inc(2000), kEnd});
+    s.axes[0].params[8] = 5000;
+    s.axes[0].params[9] = 0u - 300;
+    const DryRunResult r = runDryRun(s);
+    EXPECT_EQ(r.totalMs, 1 + 1001 + 2001 + 1);
+    ASSERT_EQ(r.warnings.size(), 1);
+    EXPECT_EQ(r.warnings[0].issue, DryRunIssue::PassesLimitMinus);
+    EXPECT_EQ(r.warnings[0].reg, 1);
+    EXPECT_EQ(r.warnings[0].position, -300);
+    EXPECT_EQ(r.warnings[0].ms, 2 + 300);
+}
+
 TEST(DryRun, InputsAreSetBeforehandOrAskedWhenReached)
 {
     // Input 21 (the strobe) active: to register 3 and down; inactive: on and up.

@@ -84,7 +84,14 @@ TEST_F(DryRunTable, RunsBothAxesWithTheirSpeedsAndLeavesTheTableAlone)
 
 TEST_F(DryRunTable, OnlyAxesWithACommandAtTheStartRun)
 {
-    const DryRunSetup s = dryRunSetup(table, params, true, 3);
+    // The default limits (+-8,388,607 units) are beyond the 24 bits at 10 pulses a unit:
+    // named, and taken as far as the register goes.
+    QStringList problems;
+    const DryRunSetup s = dryRunSetup(table, params, true, 3, &problems);
+    EXPECT_EQ(problems.size(), 4);
+    EXPECT_EQ(problems.first(), "X Soft Ware Limit + : Maximum Error");
+    EXPECT_EQ(s.axes[1].params[8], 0x007FFFFFu);
+    EXPECT_EQ(s.axes[1].params[9], 0xFF800000u);
     EXPECT_EQ(s.run, (std::array<bool, 2>{true, false}));
     EXPECT_EQ(s.fromRegister, 3);
     EXPECT_EQ(dryRunSetup(table, params, false, 0).run, (std::array<bool, 2>{true, false}));
