@@ -1,6 +1,6 @@
 # Fails when a source file includes a header of a higher layer. Run by the build:
 #   cmake -DSOURCE_DIR=<src> -P check_layers.cmake
-set(layers core link protocol parameter program datafile transfer operation simport ui)
+set(layers core link protocol parameter program dryrun datafile transfer operation simport ui)
 
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 list(SORT sources)

@@ -11,6 +11,7 @@
 #include "ui/app_icon.h"
 #include "ui/frmAbout.h"
 #include "ui/frmConnectMsg.h"
+#include "ui/frmDryRun.h"
 #include "ui/frmIO.h"
 #include "ui/frmJOY.h"
 #include "ui/frmMain.h"
@@ -80,6 +81,7 @@ Application::Application(const Options &options, Prompter *prompter)
     parameter_ = std::make_unique<frmParameter>(*s_);
     io_ = std::make_unique<frmIO>(*s_, LampLabel::defaultImageFolder());
     joy_ = std::make_unique<frmJOY>(*s_);
+    dryRun_ = std::make_unique<frmDryRun>(*s_);
     placeWorkingWindows();
     connect(main_.get(), &frmMain::shutDown, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(main_.get(), &frmMain::aboutRequested, this, &Application::showVersionWindow);

@@ -20,6 +20,7 @@ namespace klx {
 class DeviceWatcher;
 class MainWindowLogic;
 class frmConnectMsg;
+class frmDryRun;
 class frmIO;
 class frmJOY;
 class frmMain;
@@ -51,6 +52,7 @@ public:
     klx::frmParameter &parameterWindow() { return *parameter_; }
     klx::frmIO &ioWindow() { return *io_; }
     klx::frmJOY &joystickWindow() { return *joy_; }
+    klx::frmDryRun &dryRunWindow() { return *dryRun_; }
     klxsim::Controller *simulator() { return sim_.get(); }
 
     bool anotherInstanceRunning() override;
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<klx::frmParameter> parameter_;
     std::unique_ptr<klx::frmIO> io_;
     std::unique_ptr<klx::frmJOY> joy_;
+    std::unique_ptr<klx::frmDryRun> dryRun_;
     std::unique_ptr<klx::frmConnectMsg> connectMsg_;
     QPointer<klx::frmSplash> splash_;
     std::unique_ptr<klx::DeviceWatcher> watcher_;

@@ -3,6 +3,7 @@
 #include "application.h"
 
 #include "core/strings.h"
+#include "operation/dry_run_window.h"
 #include "operation/io_window.h"
 #include "operation/joystick_pad.h"
 #include "operation/main_entries.h"
@@ -18,6 +19,7 @@
 #include "ui/app_icon.h"
 #include "ui/frmAbout.h"
 #include "ui/frmConnectMsg.h"
+#include "ui/frmDryRun.h"
 #include "ui/frmEditMsg.h"
 #include "ui/frmIO.h"
 #include "ui/frmJOY.h"
@@ -32,6 +34,7 @@
 
 #include "core/controller.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -335,6 +338,56 @@ void workingWindows(Shots &shots, Application &app, const QString &suffix)
     s.views.flush();
 }
 
+// A two-axis program that draws a frame twice (X moves Y along by Both), waits and goes to
+// the middle, run dry from the program editor's "Dry Run" with one register selected.
+void dryRun(Shots &shots, Application &app)
+{
+    Session &s = app.session();
+    const QList<QStringList> x = {{"REP", "2"},
+                                  {"INC", "3000", "2", "0", "0", "1"},
+                                  {"INC", "0", "2", "0", "0", "1"},
+                                  {"INC", "-1500", "2", "0", "0", "1"},
+                                  {"INC", "-1500", "2", "0", "0", "1"},
+                                  {"RPE"},
+                                  {"TIM", "500"},
+                                  {"ABS", "1000", "2", "0", "0", "1"},
+                                  {"END"}};
+    const QStringList y[] = {{},
+                             {"INC", "0", "2", "0", "0"},
+                             {"INC", "2000", "2", "0", "0"},
+                             {"INC", "1000", "2", "0", "0"},
+                             {"INC", "-3000", "2", "0", "0"},
+                             {},
+                             {},
+                             {"ABS", "1500", "2", "0", "0"},
+                             {}};
+    for (int r = 0; r < x.size(); ++r) {
+        RegisterFields fx;
+        RegisterFields fy;
+        for (int f = 0; f < x[r].size(); ++f)
+            fx[f] = x[r][f];
+        for (int f = 0; f < y[r].size(); ++f)
+            fy[f] = y[r][f];
+        s.program.setRegisterFields(AxisX, r, fx);
+        s.program.setRegisterFields(AxisY, r, fy);
+    }
+    PrgRegEdited(s, QStringLiteral("0"));
+    shots.note(openWith(app, "cmdDsp(1)", &app.programEditWindow()), "ProgramEdit...");
+    auto *item = app.programEditWindow().findChild<QAction *>(QStringLiteral("menuDryRun"));
+    shots.note(item != nullptr, "the Dry Run menu item");
+    if (item)
+        item->trigger();
+    shots.note(waitFor([&app] { return app.dryRunWindow().isVisible(); }, 5000), "Dry Run");
+    DryRunSelectSegment(s, 2);
+    s.views.flush();
+    pause(200);
+    shots.save(&app.dryRunWindow(), QStringLiteral("frmDryRun-two-axis"));
+    DryRunClose(s);
+    s.prgEdit.windowVisible = false;
+    s.views.touch();
+    s.views.flush();
+}
+
 void joystickAndEditMessage(Shots &shots, Application &app)
 {
     Session &s = app.session();
@@ -370,6 +423,7 @@ void twoAxis(Shots &shots, Prompter &prompter)
     jogging(shots, app);
     programRunning(shots, app);
     workingWindows(shots, app, QString());
+    dryRun(shots, app);
     joystickAndEditMessage(shots, app);
     errorOnTheLine(shots, app);
     linkLost(shots, app);

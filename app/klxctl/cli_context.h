@@ -42,5 +42,7 @@ ExitCode runVerify(CliContext &c, const QString &fileName);
 // One snapshot (watch false) or one per polling cycle until interrupted or --count.
 ExitCode runStatus(CliContext &c, bool watch);
 ExitCode runSend(CliContext &c, const QString &line);
+// Runs the programs of a data file on a simulated controller of their own; no connection.
+ExitCode runDryRunFile(CliContext &c, const QString &fileName);
 
 } // namespace klxctl

@@ -28,7 +28,7 @@ constexpr CommandWord kCommandWords[] = {
     {"info", CommandKind::Info, nullptr},        {"upload", CommandKind::Upload, "FILE"},
     {"download", CommandKind::Download, "FILE"}, {"verify", CommandKind::Verify, "FILE"},
     {"status", CommandKind::Status, nullptr},    {"watch", CommandKind::Watch, nullptr},
-    {"send", CommandKind::Send, "LINE"},
+    {"send", CommandKind::Send, "LINE"},         {"dry-run", CommandKind::DryRun, "FILE"},
 };
 
 QCommandLineOption option(const QStringList &names, const QString &description,
@@ -52,11 +52,15 @@ QList<QCommandLineOption> options()
         option({"program", "programs"}, "transfer only the programs"),
         option({"parameters", "parameter"},
                "transfer only the parameters, modes and home-search settings"),
-        option({"axis"}, "transfer only one axis", "X|Y"),
+        option({"axis"}, "transfer (dry-run: run) only one axis", "X|Y"),
         option({"force"}, "download programs that fail the program check"),
         option({"json"}, "info, status and watch print JSON (one object per line)"),
         option({"count"}, "watch: stop after N cycles", "N"),
         option({"timeout"}, "send: collect replies for MS milliseconds (default 500)", "MS"),
+        option({"from"}, "dry-run: start the programs at register REG (default 0)", "REG"),
+        option({"csv"}, "dry-run: write the path as CSV to OUT", "OUT"),
+        option({"input"}, "dry-run: input N of IJP is on (1) or off (0); inputs not given are off",
+               "N=0|1"),
         option({"q", "quiet"}, "no progress line and no line saying what was done"),
         option({"h", "help"}, "this text"),
         option({"V", "version"}, "the version"),
@@ -114,6 +118,25 @@ std::optional<int> wholeNumber(const QString &text)
     return ok && v >= 0 ? std::optional<int>(v) : std::nullopt;
 }
 
+QString readDryRunValues(const QCommandLineParser &p, CliOptions &o)
+{
+    if (p.isSet(QStringLiteral("from"))) {
+        const std::optional<int> reg = wholeNumber(p.value(QStringLiteral("from")));
+        if (!reg || *reg > 63)
+            return QStringLiteral("--from takes a register 0 to 63");
+        o.fromRegister = *reg;
+    }
+    o.csvFile = p.value(QStringLiteral("csv"));
+    static const QRegularExpression input(QStringLiteral("^(\\d+)=([01])$"));
+    for (const QString &v : p.values(QStringLiteral("input"))) {
+        const QRegularExpressionMatch m = input.match(v);
+        if (!m.hasMatch())
+            return QStringLiteral("--input takes N=0 or N=1");
+        o.inputs.insert(m.captured(1).toInt(), m.captured(2) == QLatin1String("1"));
+    }
+    return {};
+}
+
 // Reads the options with values into `o`; the first problem found, or nothing.
 QString readValues(const QCommandLineParser &p, CliOptions &o)
 {
@@ -144,7 +167,7 @@ QString readValues(const QCommandLineParser &p, CliOptions &o)
             return QStringLiteral("--%1 takes a whole number").arg(key);
         *target = *n;
     }
-    return {};
+    return readDryRunValues(p, o);
 }
 
 void readFlags(const QCommandLineParser &p, CliOptions &o)
@@ -204,6 +227,10 @@ QString checkCombination(const QCommandLineParser &p, const CliOptions &o)
         return QStringLiteral("no command given");
     if (p.isSet(QStringLiteral("count")) && !hasCommand(o, CommandKind::Watch))
         return QStringLiteral("--count applies only to watch");
+    for (const char *name : {"from", "csv", "input"}) {
+        if (p.isSet(QString::fromLatin1(name)) && !hasCommand(o, CommandKind::DryRun))
+            return QStringLiteral("--%1 applies only to dry-run").arg(QLatin1String(name));
+    }
     return {};
 }
 

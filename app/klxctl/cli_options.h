@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@ enum class CommandKind
     Status,
     Watch,
     Send,
+    DryRun,
 };
 
 // One command of the run with its argument (the file of a transfer, the line of send).
@@ -28,7 +30,7 @@ struct Command
 
 struct CliOptions
 {
-    QList<Command> commands;          // run in order over one connection
+    QList<Command> commands;          // run in order over one connection (dry-run needs none)
     QString device;                   // "COM3", "USB" or a device path; empty: the saved port
     QString speed;                    // tried first; empty: the saved speed
     std::optional<QString> simulator; // the model of the in-process controller
@@ -38,8 +40,11 @@ struct CliOptions
     bool force = false;
     bool json = false;
     bool quiet = false;
-    int timeoutMs = 500; // send: how long replies are collected
-    int count = 0;       // watch: cycles to print, 0 until interrupted
+    int timeoutMs = 500;     // send: how long replies are collected
+    int count = 0;           // watch: cycles to print, 0 until interrupted
+    int fromRegister = 0;    // dry-run: the register the programs start at
+    QString csvFile;         // dry-run: where the path goes as CSV
+    QHash<int, bool> inputs; // dry-run: IJP inputs set beforehand
     bool help = false;
     bool version = false;
 };

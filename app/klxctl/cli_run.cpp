@@ -47,6 +47,8 @@ ExitCode runOne(CliContext &c, const Command &command)
         return runStatus(c, false);
     case CommandKind::Watch:
         return runStatus(c, true);
+    case CommandKind::DryRun:
+        return runDryRunFile(c, command.argument);
     case CommandKind::Send:
         break;
     }
@@ -55,9 +57,18 @@ ExitCode runOne(CliContext &c, const Command &command)
 
 // Polling runs only for status and watch; the transfers restart it when they end (as they
 // do in the application), so it is stopped after every command.
+bool needsController(const CliOptions &o)
+{
+    for (const Command &command : o.commands) {
+        if (command.kind != CommandKind::DryRun)
+            return true;
+    }
+    return false;
+}
+
 ExitCode runCommands(CliContext &c)
 {
-    ExitCode result = connectController(c);
+    ExitCode result = needsController(c.options) ? connectController(c) : ExitOk;
     for (qsizetype i = 0; result == ExitOk && i < c.options.commands.size(); ++i) {
         result = c.stop.received() ? ExitInterrupted : runOne(c, c.options.commands.at(i));
         c.session.poll.stopPolling();

@@ -14,6 +14,7 @@ enum ExitCode : int
     ExitFileError = 6,      // the data file cannot be read or written, or is not a data file
     ExitProgramErrors = 7,  // download refused: the programs fail the check (see --force)
     ExitMalformedReply = 8, // the controller answered, but not with a readable value
+    ExitDryRunProblems = 9, // the dry run found something that would go wrong
     ExitInterrupted = 130,  // SIGINT or SIGTERM ended a transfer
 };
 

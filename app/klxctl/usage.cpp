@@ -16,7 +16,9 @@ QString commandsText()
         "  verify FILE      read the controller and list every difference from FILE\n"
         "  status           one snapshot of the axes (one polling cycle)\n"
         "  watch            a snapshot per polling cycle until interrupted\n"
-        "  send LINE        send one raw command line and show the replies");
+        "  send LINE        send one raw command line and show the replies\n"
+        "  dry-run FILE     run the programs of the data file FILE on a simulated controller\n"
+        "                   (no controller needed): total time, problems, the path (--csv)");
 }
 
 QString exitCodesText()
@@ -25,7 +27,7 @@ QString exitCodesText()
         "Exit codes: 0 done, 1 differences found, 2 bad command line, 3 no controller,\n"
         "4 device cannot be opened, 5 no answer during a command, 6 file error,\n"
         "7 programs fail the check (download without --force), 8 malformed reply from the\n"
-        "controller, 130 interrupted.\n");
+        "controller, 9 the dry run found problems, 130 interrupted.\n");
 }
 
 } // namespace klxctl

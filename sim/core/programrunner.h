@@ -18,6 +18,11 @@ public:
     ProgramState state() const { return state_; }
     bool active() const { return state_ != ProgramState::Idle; }
     int pc() const { return pc_; }
+    // The next tick executes the register at pc() (a dry run looks at it first).
+    bool fetching() const
+    {
+        return active() && state_ != ProgramState::Paused && phase_ == Phase::Fetch;
+    }
 
     void run(int reg);
     void stepOne(int reg);

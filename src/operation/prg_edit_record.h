@@ -94,6 +94,7 @@ struct PrgEditRecord
                                      {QStringLiteral("-")},
                                      {QStringLiteral("Delete")},
                                      {QStringLiteral("Insert")}}};
+    Control menuDryRun{QStringLiteral("Dry Run")};
 
     int mEditRegNo = -1;
     bool mEditFlg = false;

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/view_state.h"
 #include "link/link.h"
+#include "operation/dry_run_record.h"
 #include "operation/io_record.h"
 #include "operation/joy_record.h"
 #include "operation/main_record.h"
@@ -73,6 +74,7 @@ public:
     PrgEditRecord prgEdit;
     EditMsgRecord editMsg;
     JoyRecord joy;
+    DryRunRecord dryRun;
     ViewNotifier views;
     Prompter &prompter;
     Settings &settings;

@@ -35,6 +35,9 @@ void ApplyModelWorkingWindows(Session &s, const QString &productName, bool yEnab
     // JOY button is disabled.
     if (!yEnabled)
         s.joy.windowVisible = false;
+    // A dry run of the other model's layout no longer matches the table.
+    if (s.dryRun.twoAxis != yEnabled)
+        s.dryRun.windowVisible = false;
 }
 
 void EnableWorkingWindows(Session &s, bool enabled)
@@ -43,6 +46,7 @@ void EnableWorkingWindows(Session &s, bool enabled)
     s.parameter.enabled = enabled;
     s.io.enabled = enabled;
     s.joy.enabled = enabled;
+    s.dryRun.enabled = enabled;
     s.views.touch();
 }
 

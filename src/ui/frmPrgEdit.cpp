@@ -1,5 +1,6 @@
 #include "ui/frmPrgEdit.h"
 
+#include "operation/dry_run_window.h"
 #include "operation/prg_block_edit.h"
 #include "operation/prg_edit_row.h"
 #include "operation/prg_edit_window.h"
@@ -264,6 +265,10 @@ void frmPrgEdit::buildMenus()
         connect(menuEdit_[i], &QAction::triggered, this,
                 [this, op] { kit::later(this, [this, op] { op(s_); }); });
     }
+    menuDryRun_ = menuBar()->addAction(s_.prgEdit.menuDryRun.text);
+    menuDryRun_->setObjectName(QStringLiteral("menuDryRun"));
+    connect(menuDryRun_, &QAction::triggered, this,
+            [this] { kit::later(this, [this] { DryRunShow(s_); }); });
 }
 
 void frmPrgEdit::wireGrid()
@@ -563,6 +568,7 @@ void frmPrgEdit::render()
             item.text += QLatin1Char('\t') + kEditKeys[i].toString(QKeySequence::NativeText);
         renderAction(menuEdit_[i], item);
     }
+    renderAction(menuDryRun_, r.menuDryRun);
     if (r.windowVisible != isVisible()) {
         if (r.windowVisible)
             firstPlace_.apply(this);

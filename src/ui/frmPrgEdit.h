@@ -78,6 +78,7 @@ private:
     std::array<QLabel *, 6> refLabel_{};
     std::array<QAction *, 2> menuFile_{};
     std::array<QAction *, 6> menuEdit_{};
+    QAction *menuDryRun_ = nullptr;
     frmEditMsg *editMsg_ = nullptr;
 
     void buildGrid();

@@ -59,7 +59,8 @@ TEST_P(KlxctlCompletion, OffersTheWordsThatFit)
 INSTANTIATE_TEST_SUITE_P(
     Lines, KlxctlCompletion,
     ::testing::Values(
-        Completion{{""}, {"download", "info", "send", "status", "upload", "verify", "watch"}},
+        Completion{{""},
+                   {"download", "dry-run", "info", "send", "status", "upload", "verify", "watch"}},
         Completion{{"--simulator", "st"}, {"status"}}, Completion{{"--sp"}, {"--speed"}},
         Completion{{"-d", "COM1"},
                    {"COM1", "COM10", "COM11", "COM12", "COM13", "COM14", "COM15", "COM16"}},

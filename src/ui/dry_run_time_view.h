@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QRectF>
+#include <QWidget>
+
+namespace klx {
+
+struct DryRunRecord;
+
+// Position against time of each axis, the selected register's stretch drawn over it. A
+// click reports the time clicked, in milliseconds.
+class DryRunTimeView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DryRunTimeView(const DryRunRecord &record, QWidget *parent = nullptr);
+
+    // The record has a new result: the scales are taken again.
+    void refresh();
+    QPointF toWidget(double ms, double position) const;
+
+signals:
+    void timeClicked(double ms);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    QSize sizeHint() const override { return {480, 360}; }
+
+private:
+    QRectF plotArea() const;
+    void drawScales(QPainter &p) const;
+    void drawAxis(QPainter &p, int axis, qsizetype first, qsizetype last) const;
+    void drawLegend(QPainter &p) const;
+
+    const DryRunRecord &r_;
+    double totalMs_ = 1;
+    double low_ = 0;
+    double high_ = 1;
+};
+
+} // namespace klx
