@@ -51,6 +51,10 @@ public:
     Session &session() const { return s_; }
     // The time an unfinished line may wait for its CR (kLineCompleteMs unless a test says).
     void setLineCompleteMs(int ms) { lineCompleteMs_ = ms; }
+    // Added to every reply wait (line completion, poll reply, settling, register and version
+    // waits) for a device behind a network server; set from the port's round trip on open.
+    void setExtraReplyWaitMs(int ms) { extraReplyWaitMs_ = ms; }
+    int extraReplyWaitMs() const { return extraReplyWaitMs_; }
 
     // Opens port number n with `bps` + ",n,8,1"; the error names the device and the cause.
     PortError openPort(int n, const QString &bps);
@@ -143,6 +147,7 @@ private:
     QTimer lineTimer_;
     bool atDeadline_ = false;
     int lineCompleteMs_ = kLineCompleteMs;
+    int extraReplyWaitMs_ = 0;
 };
 
 // The command bracket of the operations: stops polling and settles the outstanding poll on

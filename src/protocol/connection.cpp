@@ -42,8 +42,8 @@ std::optional<Identify> identifyOnce(Session &s, int n, const QString &bps)
     s.state.AwaitingVersion = true;
     s.link.writeLine(cmd::ver());
     s.state.Timer2Fired = false;
-    const bool answered =
-        s.link.WaitUntil([&s] { return s.state.VersionReceived; }, kVersionWaitMs);
+    const bool answered = s.link.WaitUntil([&s] { return s.state.VersionReceived; },
+                                           kVersionWaitMs + s.link.extraReplyWaitMs());
     s.state.AwaitingVersion = false;
     s.state.Timer2Fired = !answered;
     if (answered)
@@ -215,6 +215,11 @@ void OnMenuBps(Session &s, int i)
     const QString bps = caption.left(caption.size() - 3);
     const bool wasOnline = s.state.PortOnline;
     if (wasOnline) {
+        const QString refusal = s.link.port() ? s.link.port()->speedChangeRefusal() : QString();
+        if (!refusal.isEmpty()) {
+            showMessage(s.prompter, refusal, Icon::Warning);
+            return;
+        }
         if (!confirmSpeedChange(s))
             return;
         stopAndSettle(s);
