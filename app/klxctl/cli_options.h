@@ -40,6 +40,8 @@ struct CliOptions
     bool quiet = false;
     int timeoutMs = 500; // send: how long replies are collected
     int count = 0;       // watch: cycles to print, 0 until interrupted
+    QString devices;     // a list of controllers: upload or verify each into a folder
+    int jobs = 4;        // controllers of the list served at once
     bool help = false;
     bool version = false;
 };

@@ -16,7 +16,11 @@ QString commandsText()
         "  verify FILE      read the controller and list every difference from FILE\n"
         "  status           one snapshot of the axes (one polling cycle)\n"
         "  watch            a snapshot per polling cycle until interrupted\n"
-        "  send LINE        send one raw command line and show the replies");
+        "  send LINE        send one raw command line and show the replies\n"
+        "\n"
+        "With --devices FILE, upload DIR and verify DIR serve every controller of FILE (one\n"
+        "\"NAME DEVICE\" a line, # starts a comment) with DIR/NAME.qtd, several at once, and\n"
+        "print a table of the results.");
 }
 
 QString exitCodesText()
