@@ -29,8 +29,14 @@ public:
     // `setting` such as "9600n81": the line the RFC 2217 port starts at and the raw port keeps.
     bool start(const QString &device, const QString &setting)
     {
-        rfc2217Port = freePort();
-        rawPort = freePort();
+        {
+            // Both taken at once, so the two ports differ.
+            QTcpServer a, b;
+            if (!a.listen(QHostAddress::LocalHost) || !b.listen(QHostAddress::LocalHost))
+                return false;
+            rfc2217Port = a.serverPort();
+            rawPort = b.serverPort();
+        }
         const QString config = dir.filePath(QStringLiteral("ser2net.yaml"));
         QFile f(config);
         if (rfc2217Port == 0 || rawPort == 0 || !f.open(QIODevice::WriteOnly))
