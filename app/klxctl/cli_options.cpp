@@ -42,7 +42,8 @@ QList<QCommandLineOption> options()
     const QString s = QStringLiteral(" ");
     return {
         option({"d", "device"},
-               "COM1..COM16 or USB (through the port table) or a device path (/dev/ttyUSB0)",
+               "COM1..COM16 or USB (through the port table), a device path (/dev/ttyUSB0) or a "
+               "device server (rfc2217://HOST:PORT, tcp://HOST:PORT)",
                "DEV"),
         option({"s", "speed"}, "speed tried first: " + kSpeeds.join(s), "BPS"),
         option({"devices"},
