@@ -212,10 +212,12 @@ void NetworkPort::dropConnection()
     linger_.stop();
     if (!socket_)
         return;
-    // Deleted later: this may run inside one of the socket's own signals.
+    // Deleted later: this may run inside one of the socket's own signals. As a child it goes
+    // with the port should no event loop run again.
     QTcpSocket *socket = socket_.release();
     socket->disconnect(this);
     socket->abort();
+    socket->setParent(this);
     socket->deleteLater();
 }
 
