@@ -85,6 +85,12 @@ PortError NetworkPort::open(const QString &device, const QString &settings)
             return e;
         if (address->comPortControl)
             negotiate();
+        if (!socket_) {
+            // ser2net closes at once when its serial device is held by another client.
+            return failure(OpenFailure::AlreadyOpen, kErrAlreadyOpen,
+                           QStringLiteral("the server closed the connection at once (is its "
+                                          "serial port in use by another client?)"));
+        }
     }
     if (comPortControl()) {
         if (PortError e = setLine(baud); !e.ok()) {

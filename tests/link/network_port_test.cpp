@@ -22,6 +22,7 @@ enum class Behaviour
     ComPort, // agrees to Com Port Control and confirms every setting
     Refuse,  // answers DONT COM-PORT-OPTION
     Silent,  // a raw server: passes bytes, never answers
+    Busy,    // says its serial port is in use and hangs up, as ser2net does
 };
 
 // A device server: records what it receives and answers as `behaviour` says.
@@ -34,6 +35,11 @@ public:
         connect(&server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *c = server.nextPendingConnection()) {
                 ++connections;
+                if (behaviour == Behaviour::Busy) {
+                    c->write("Port already in use\r\n");
+                    c->disconnectFromHost();
+                    continue;
+                }
                 client = c;
                 connect(c, &QTcpSocket::readyRead, this, [this, c] { take(c); });
             }
@@ -176,6 +182,19 @@ TEST(NetworkPort, RefusedConnectionEndsTheOpenWithItsCause)
     }
     const PortError bad = port.open(QStringLiteral("rfc2217://host-without-port"), k9600);
     EXPECT_EQ(bad.failure, OpenFailure::InvalidPortNumber);
+}
+
+TEST(NetworkPort, ServerHangingUpAtOnceEndsTheOpenAsADeviceInUse)
+{
+    FakeServer server(Behaviour::Busy);
+    NetworkPort port;
+    Recorder rec(port);
+    const PortError e = port.open(server.device("rfc2217"), k9600);
+    EXPECT_EQ(e.failure, OpenFailure::AlreadyOpen) << e.description.toStdString();
+    EXPECT_TRUE(e.description.contains("in use by another client")) << e.description.toStdString();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.write("VER\r"));
+    EXPECT_EQ(rec.lost, 0);
 }
 
 TEST(NetworkPort, ServerDroppingTheOpenConnectionIsALostDeviceOnce)
