@@ -1,6 +1,7 @@
 #include "fleet.h"
 
 #include "cli_context.h"
+#include "stop_signals.h"
 #include "terminal.h"
 
 #include "core/settings.h"
@@ -100,6 +101,8 @@ void collect(FleetRun &run)
 
 QString resultText(const FleetRun &run, bool upload)
 {
+    if (!run.process)
+        return QStringLiteral("not started");
     switch (run.exitCode) {
     case ExitOk:
         return upload ? QStringLiteral("uploaded") : QStringLiteral("no differences");
@@ -170,13 +173,26 @@ void printJson(Terminal &t, const QList<FleetRun *> &runs, bool upload)
     }
 }
 
-// Runs every controller's klxctl, at most `jobs` at once, on the event loop.
-void runAll(QList<FleetRun *> &runs, const CliOptions &o, const QString &speed, const QString &dir,
+// Runs every controller's klxctl, at most `jobs` at once, on the event loop. False when a
+// stop signal ended the run.
+bool runAll(QList<FleetRun *> &runs, const CliOptions &o, const QString &speed, const QString &dir,
             QTemporaryDir &stores)
 {
     qsizetype next = 0;
     int running = 0;
     QEventLoop loop;
+    // Ctrl-C or SIGTERM: the controllers being served are cancelled as one run of klxctl would
+    // be (a terminal's Ctrl-C reaches them too), the others are not started.
+    StopSignals stop;
+    QObject::connect(&stop, &StopSignals::stopRequested, &loop, [&] {
+        next = runs.size();
+        for (FleetRun *r : runs) {
+            if (r->process && !r->done)
+                r->process->terminate();
+        }
+        if (running == 0)
+            loop.quit();
+    });
     const auto startNext = [&](const auto &self) -> void {
         while (running < o.jobs && next < runs.size()) {
             FleetRun &run = *runs[next++];
@@ -219,6 +235,7 @@ void runAll(QList<FleetRun *> &runs, const CliOptions &o, const QString &speed, 
     startNext(startNext);
     if (running > 0)
         loop.exec();
+    return !stop.received();
 }
 
 } // namespace
@@ -298,7 +315,7 @@ ExitCode runFleet(const CliOptions &options)
         owned.back()->entry = {e.name, resolvedDevice(e.device, table)};
         runs.append(owned.back().get());
     }
-    runAll(runs, options, speed, dir, stores);
+    const bool complete = runAll(runs, options, speed, dir, stores);
     const bool upload = options.commands.first().kind == CommandKind::Upload;
     if (options.json)
         printJson(terminal, runs, upload);
@@ -310,8 +327,12 @@ ExitCode runFleet(const CliOptions &options)
         if (r->exitCode == ExitOk)
             ++ok;
         else if (result == ExitOk)
-            result = r->exitCode > 0 ? ExitCode(r->exitCode) : ExitNoAnswer;
+            result = !r->process       ? ExitInterrupted
+                     : r->exitCode > 0 ? ExitCode(r->exitCode)
+                                       : ExitNoAnswer;
     }
+    if (!complete)
+        result = ExitInterrupted;
     terminal.note(QStringLiteral("%1 of %2 controllers %3")
                       .arg(ok)
                       .arg(runs.size())

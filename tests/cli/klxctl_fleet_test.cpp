@@ -66,6 +66,33 @@ TEST_F(KlxctlFleet, BacksUpEveryAnsweringControllerAndReportsTheSilentOne)
     EXPECT_TRUE(check.outLines().value(3).contains(QStringLiteral("no controller")));
 }
 
+TEST_F(KlxctlFleet, StopSignalEndsTheRunWithTheControllersNotYetServedInTheTable)
+{
+    KlxSim silent;
+    ASSERT_TRUE(silent.start(
+        {QStringLiteral("--fault"), QStringLiteral("silent"), QStringLiteral("--trace")}));
+    const QString devices = list(QStringLiteral("a %1\nb %1\nc %1\nd %1\n").arg(silent.device));
+    const QString dir = ctl.file(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    QProcess p;
+    ctl.prepare(p, {QStringLiteral("--devices"), devices, QStringLiteral("--jobs"),
+                    QStringLiteral("1"), QStringLiteral("upload"), dir});
+    QElapsedTimer clock;
+    clock.start();
+    p.start();
+    // The first controller is being asked: the run is under way.
+    ASSERT_TRUE(
+        waitFor([&] { return silent.trace().contains(QStringLiteral("VER")); }, Klxctl::kRunMs));
+    p.terminate();
+    const CliResult r = Klxctl::finish(p, clock);
+    EXPECT_EQ(r.exitCode, 130) << ::testing::PrintToString(r);
+    const QStringList table = r.outLines();
+    ASSERT_GE(table.size(), 5) << r.out.toStdString();
+    // Each hunt takes seconds: the last ones were never begun.
+    EXPECT_TRUE(table[4].startsWith(QStringLiteral("d "))) << r.out.toStdString();
+    EXPECT_TRUE(table[4].contains(QStringLiteral("not started"))) << r.out.toStdString();
+}
+
 TEST_F(KlxctlFleet, ListsAndCommandLinesThatCannotBeServedAreRefusedBeforeAnyConnection)
 {
     const QString dir = ctl.file(QStringLiteral("out"));
