@@ -1,9 +1,9 @@
 // klxctl on a controller behind a serial device server: ser2net bridging klx-sim's
 // pseudo-terminal, through RFC 2217 and raw TCP, with and without a long round trip.
 #include "cli_process.h"
-#include "support/delay_proxy.h"
 #include "klx_sim.h"
 #include "sample_data.h"
+#include "support/delay_proxy.h"
 #include "support/ser2net.h"
 
 #include <gtest/gtest.h>
