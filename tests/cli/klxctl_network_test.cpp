@@ -26,8 +26,7 @@ protected:
     void start(const QString &simSpeed, const QString &serverSetting)
     {
         ASSERT_TRUE(sim.start({QStringLiteral("--speed"), simSpeed, QStringLiteral("--trace")}));
-        ASSERT_TRUE(server.start(sim.device, serverSetting))
-            << server.process.readAll().toStdString();
+        ASSERT_TRUE(server.start(sim.device, serverSetting)) << server.log.toStdString();
     }
 
     CliResult on(const QString &device, const QStringList &args) const

@@ -36,7 +36,7 @@ protected:
             GTEST_SKIP() << "ser2net is not installed (scripts/install-deps installs it)";
         ASSERT_TRUE(sim.start({QStringLiteral("--speed"), QStringLiteral("19200")}));
         ASSERT_TRUE(server.start(sim.device, QStringLiteral("19200n81")))
-            << server.process.readAll().toStdString();
+            << server.log.toStdString();
         s.link.setPort(std::make_unique<DevicePort>());
     }
 
