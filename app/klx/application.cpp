@@ -1,7 +1,7 @@
 #include "application.h"
 
+#include "link/device_port.h"
 #include "link/device_watcher.h"
-#include "link/serial_port.h"
 #include "operation/apply_model.h"
 #include "operation/connection.h"
 #include "operation/file_menu.h"
@@ -100,7 +100,11 @@ void Application::attachPort()
         ApplyDeviceOption(*s_, SimPort::kDeviceName);
         return;
     }
-    s_->link.setPort(std::make_unique<SerialPort>());
+    auto port = std::make_unique<DevicePort>();
+    // A fallback taken on a device server (raw TCP instead of RFC 2217) is told once.
+    QObject::connect(port.get(), &Port::notice, port.get(),
+                     [this](const QString &text) { showMessage(s_->prompter, text); });
+    s_->link.setPort(std::move(port));
     if (!options_.device.isEmpty()) {
         ApplyDeviceOption(*s_, options_.device);
         return;

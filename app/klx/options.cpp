@@ -58,8 +58,9 @@ void setUp(QCommandLineParser &p)
                        "last in its Option menu."));
     p.addOptions({
         {{QStringLiteral("d"), QStringLiteral("device")},
-         QStringLiteral("Use the device PATH (/dev/ttyUSB0, a pseudo-terminal) for the saved "
-                        "port, for this run only."),
+         QStringLiteral("Use the device PATH (/dev/ttyUSB0, a pseudo-terminal, or a device "
+                        "server: rfc2217://HOST:PORT, tcp://HOST:PORT) for the saved port, for "
+                        "this run only."),
          QStringLiteral("PATH")},
         {QStringLiteral("simulator"),
          QStringLiteral("Work with the built-in simulated controller instead of a serial port. "

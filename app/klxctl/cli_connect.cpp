@@ -21,17 +21,6 @@ void applyModel(Session &s, const QString &model)
     s.state.ProductName = two ? QStringLiteral("KLX-2RT") : QStringLiteral("KLX-1RT");
 }
 
-// The port number "COM<n>" or "USB" names; 0 for anything else (a device path).
-int namedPort(const QString &device)
-{
-    static const QRegularExpression com(QStringLiteral("^COM([0-9]+)$"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = com.match(device);
-    if (m.hasMatch())
-        return m.captured(1).toInt();
-    return device.compare(QLatin1String("USB"), Qt::CaseInsensitive) == 0 ? PortTable::kUsb : 0;
-}
-
 // --device: "COM<n>" and "USB" name a port of the table; anything else is a device path
 // for the saved port. False when the named port has no device.
 bool applyDevice(CliContext &c, const QString &device)
@@ -76,6 +65,16 @@ bool deviceOpens(CliContext &c)
 }
 
 } // namespace
+
+int namedPort(const QString &device)
+{
+    static const QRegularExpression com(QStringLiteral("^COM([0-9]+)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = com.match(device);
+    if (m.hasMatch())
+        return m.captured(1).toInt();
+    return device.compare(QLatin1String("USB"), Qt::CaseInsensitive) == 0 ? PortTable::kUsb : 0;
+}
 
 ExitCode connectController(CliContext &c)
 {

@@ -34,6 +34,8 @@ struct CliContext
 // the saved speed) first, then the other speeds. Checks first that the device opens at all,
 // so a missing device or a refused one is told apart from a silent one.
 ExitCode connectController(CliContext &c);
+// The port number "COM<n>" or "USB" names; 0 for anything else (a device path).
+int namedPort(const QString &device);
 
 ExitCode runInfo(CliContext &c);
 ExitCode runUpload(CliContext &c, const QString &fileName);

@@ -42,9 +42,15 @@ QList<QCommandLineOption> options()
     const QString s = QStringLiteral(" ");
     return {
         option({"d", "device"},
-               "COM1..COM16 or USB (through the port table) or a device path (/dev/ttyUSB0)",
+               "COM1..COM16 or USB (through the port table), a device path (/dev/ttyUSB0) or a "
+               "device server (rfc2217://HOST:PORT, tcp://HOST:PORT)",
                "DEV"),
         option({"s", "speed"}, "speed tried first: " + kSpeeds.join(s), "BPS"),
+        option({"devices"},
+               "upload or verify every controller of FILE (lines of NAME DEVICE) into or "
+               "against DIR/NAME.qtd",
+               "FILE"),
+        option({"jobs"}, "--devices: controllers served at once (default 4)", "N"),
         option({"simulator"},
                "use the built-in simulated controller; MODEL may be left out: " + kModels.join(s) +
                    " (default " + kModels.first() + ")",
@@ -156,9 +162,13 @@ QString readValues(const QCommandLineParser &p, CliOptions &o)
         if (!kModels.contains(*o.simulator))
             return QStringLiteral("--simulator takes ") + kModels.join(QStringLiteral(", "));
     }
+    o.devices = p.value(QStringLiteral("devices"));
+    if (p.isSet(QStringLiteral("devices")) && o.devices.trimmed().isEmpty())
+        return QStringLiteral("--devices takes the file that lists the controllers");
     using NumberOption = std::pair<const char *, int *>;
     for (const auto &[name, target] :
-         {NumberOption{"count", &o.count}, NumberOption{"timeout", &o.timeoutMs}}) {
+         {NumberOption{"count", &o.count}, NumberOption{"timeout", &o.timeoutMs},
+          NumberOption{"jobs", &o.jobs}}) {
         const QString key = QString::fromLatin1(name);
         if (!p.isSet(key))
             continue;
@@ -219,6 +229,25 @@ bool hasCommand(const CliOptions &o, CommandKind kind)
     return false;
 }
 
+// --devices runs one upload or verify per controller, each in a klxctl of its own.
+QString checkDevicesList(const QCommandLineParser &p, const CliOptions &o)
+{
+    if (o.devices.isEmpty()) {
+        if (p.isSet(QStringLiteral("jobs")))
+            return QStringLiteral("--jobs applies only to --devices");
+        return {};
+    }
+    if (p.isSet(QStringLiteral("device")) || o.simulator)
+        return QStringLiteral("--devices excludes --device and --simulator");
+    const bool one = o.commands.size() == 1 && (o.commands[0].kind == CommandKind::Upload ||
+                                                o.commands[0].kind == CommandKind::Verify);
+    if (!one && !o.help && !o.version)
+        return QStringLiteral("--devices takes one command: upload DIR or verify DIR");
+    if (o.jobs < 1 || o.jobs > 32)
+        return QStringLiteral("--jobs takes 1 to 32");
+    return {};
+}
+
 QString checkCombination(const QCommandLineParser &p, const CliOptions &o)
 {
     if (o.simulator && p.isSet(QStringLiteral("device")))
@@ -231,7 +260,7 @@ QString checkCombination(const QCommandLineParser &p, const CliOptions &o)
         if (p.isSet(QString::fromLatin1(name)) && !hasCommand(o, CommandKind::DryRun))
             return QStringLiteral("--%1 applies only to dry-run").arg(QLatin1String(name));
     }
-    return {};
+    return checkDevicesList(p, o);
 }
 
 } // namespace

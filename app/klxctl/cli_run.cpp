@@ -6,7 +6,7 @@
 #include "terminal_prompter.h"
 
 #include "core/settings.h"
-#include "link/serial_port.h"
+#include "link/device_port.h"
 #include "operation/connection.h"
 #include "operation/load_settings.h"
 #include "operation/session.h"
@@ -97,10 +97,13 @@ struct Backing
     }
 };
 
-void attachPort(Session &s, Backing &b)
+void attachPort(Session &s, Backing &b, Terminal &terminal)
 {
     if (!b.controller) {
-        s.link.setPort(std::make_unique<SerialPort>());
+        auto port = std::make_unique<DevicePort>();
+        QObject::connect(port.get(), &Port::notice, port.get(),
+                         [&terminal](const QString &text) { terminal.message(text); });
+        s.link.setPort(std::move(port));
         return;
     }
     s.link.setPort(std::make_unique<SimPort>(*b.controller));
@@ -117,7 +120,7 @@ ExitCode runCli(const CliOptions &options)
     Backing backing(options);
     Session s(prompter, *backing.settings);
     LoadSettings(s);
-    attachPort(s, backing);
+    attachPort(s, backing, terminal);
     CliContext c{options, terminal, prompter, s, stop, {}};
     const ExitCode result = runCommands(c);
     if (const std::optional<HeldError> e = prompter.takeHeldError())

@@ -1,6 +1,7 @@
 #include "cli_context.h"
 #include "terminal.h"
 
+#include "link/network_port.h"
 #include "operation/session.h"
 
 #include <QJsonDocument>
@@ -21,15 +22,27 @@ ExitCode runInfo(CliContext &c)
         {QStringLiteral("port"), st.PortName},
         {QStringLiteral("speed"), st.BpsText},
     };
+    // A device behind a network server: the round trip measured and what it adds to the waits.
+    const int roundTrip = c.session.link.port() ? c.session.link.port()->roundTripMs() : 0;
+    const bool network = isNetworkDevice(c.device);
     if (c.options.json) {
         QJsonObject o;
         for (const auto &[key, value] : fields)
             o.insert(key, key == QLatin1String("speed") ? QJsonValue(value.toInt()) : value);
+        if (network) {
+            o.insert(QStringLiteral("roundTripMs"), roundTrip);
+            o.insert(QStringLiteral("extraReplyWaitMs"), c.session.link.extraReplyWaitMs());
+        }
         c.terminal.out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
         return ExitOk;
     }
     for (const auto &[key, value] : fields)
         c.terminal.out(key + QStringLiteral(": ") + value);
+    if (network) {
+        c.terminal.out(QStringLiteral("round trip: %1 ms (reply waits +%2 ms)")
+                           .arg(roundTrip)
+                           .arg(c.session.link.extraReplyWaitMs()));
+    }
     return ExitOk;
 }
 

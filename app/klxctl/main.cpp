@@ -2,6 +2,7 @@
 // work: identify, back up, restore, verify and watch a controller.
 #include "cli_options.h"
 #include "cli_run.h"
+#include "fleet.h"
 
 #include "core/app_info.h"
 
@@ -40,5 +41,5 @@ int main(int argc, char **argv)
         print(stdout, QStringLiteral("klxctl %1\n").arg(klx::appVersionText()));
         return ExitOk;
     }
-    return runCli(*options);
+    return options->devices.isEmpty() ? runCli(*options) : runFleet(*options);
 }

@@ -18,7 +18,11 @@ QString commandsText()
         "  watch            a snapshot per polling cycle until interrupted\n"
         "  send LINE        send one raw command line and show the replies\n"
         "  dry-run FILE     run the programs of the data file FILE on a simulated controller\n"
-        "                   (no controller needed): total time, problems, the path (--csv)");
+        "                   (no controller needed): total time, problems, the path (--csv)\n"
+        "\n"
+        "With --devices FILE, upload DIR and verify DIR serve every controller of FILE (one\n"
+        "\"NAME DEVICE\" a line, # starts a comment) with DIR/NAME.qtd, several at once, and\n"
+        "print a table of the results.");
 }
 
 QString exitCodesText()

@@ -43,7 +43,10 @@ PortError Link::openPort(int n, const QString &bps)
                 QStringLiteral("No device is assigned to %1").arg(PortTable::itemName(n))};
     }
     discardReceived();
-    return port_->open(device, bps + QStringLiteral(",n,8,1"));
+    const PortError e = port_->open(device, bps + QStringLiteral(",n,8,1"));
+    if (e.ok())
+        setExtraReplyWaitMs(klx::extraReplyWaitMs(port_->roundTripMs()));
+    return e;
 }
 
 bool Link::portIsOpen() const
@@ -163,7 +166,7 @@ void Link::receive()
     if (!framer_.hasPartial())
         lineTimer_.stop();
     else if (r.lineEnded || (!lineTimer_.isActive() && !atDeadline_))
-        lineTimer_.start(lineCompleteMs_);
+        lineTimer_.start(lineCompleteMs_ + extraReplyWaitMs_);
     for (const QString &line : r.lines)
         DispatchReply(line);
 }
@@ -247,7 +250,7 @@ RegisterResult Link::exchangeRegister(const RegisterRequest &request,
         w.malformed.clear();
         SendCommand(request.command);
         WaitUntil([&] { return !w.answer.isEmpty() || !w.malformed.isEmpty() || isCancelled(); },
-                  kRegisterTryMs);
+                  kRegisterTryMs + extraReplyWaitMs_);
         if (!w.answer.isEmpty()) {
             result = {RegisterOutcome::Accepted, w.answer,
                       request.readsValue ? registerValueOf(w.answer).value_or(QString())

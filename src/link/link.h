@@ -50,6 +50,10 @@ public:
     LinkState &state() const { return state_; }
     // The time an unfinished line may wait for its CR (kLineCompleteMs unless a test says).
     void setLineCompleteMs(int ms) { lineCompleteMs_ = ms; }
+    // Added to every reply wait (line completion, poll reply, settling, register and version
+    // waits) for a device behind a network server; set from the port's round trip on open.
+    void setExtraReplyWaitMs(int ms) { extraReplyWaitMs_ = ms; }
+    int extraReplyWaitMs() const { return extraReplyWaitMs_; }
 
     // Opens port number n with `bps` + ",n,8,1"; the error names the device and the cause.
     PortError openPort(int n, const QString &bps);
@@ -136,6 +140,7 @@ private:
     QTimer lineTimer_;
     bool atDeadline_ = false;
     int lineCompleteMs_ = kLineCompleteMs;
+    int extraReplyWaitMs_ = 0;
 };
 
 } // namespace klx

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace klx {
 
 int baudFromSettings(const QString &settings)
@@ -13,6 +15,14 @@ int baudFromSettings(const QString &settings)
     bool ok = false;
     const int baud = f[0].toInt(&ok);
     return ok && baud > 0 ? baud : 0;
+}
+
+int extraReplyWaitMs(int roundTripMs)
+{
+    if (roundTripMs <= 0)
+        return 0;
+    const int ticks = (roundTripMs + 9) / 10;
+    return std::min(ticks * 10, kMaxExtraReplyWaitMs);
 }
 
 } // namespace klx

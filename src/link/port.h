@@ -80,14 +80,28 @@ public:
     virtual void pollIncoming() {}
     // Tests presence without changing the device's line settings and without writing.
     virtual Presence probe(const QString &device) = 0;
+    // The round trip to the device measured when it opened: 0 for a local line, the network
+    // round trip for a device server.
+    virtual int roundTripMs() const { return 0; }
+    // Why the line speed cannot be changed from here (a raw network connection keeps the
+    // server's speed); empty when it can.
+    virtual QString speedChangeRefusal() const { return {}; }
 
 signals:
     void commEvent(klx::CommEvent code);
     // The device vanished under the open port; the port is already closed.
     void deviceLost();
+    // Something the user should know that is no failure (a fallback taken on open).
+    void notice(const QString &text);
 };
 
 // "9600,n,8,1" -> 9600; 0 when the text is not a speed followed by ",n,8,1".
 int baudFromSettings(const QString &settings);
+
+// The reply waits are tuned for a local line; a device behind a network server gets its
+// measured round trip on top, rounded up to the 10 ms tick of the poll reply wait, at most
+// kMaxExtraReplyWaitMs. 0 for a local line.
+inline constexpr int kMaxExtraReplyWaitMs = 500;
+int extraReplyWaitMs(int roundTripMs);
 
 } // namespace klx

@@ -147,6 +147,11 @@ void OnMenuBps(Session &s, int i)
     const QString bps = caption.left(caption.size() - 3);
     const bool wasOnline = s.state.PortOnline;
     if (wasOnline) {
+        const QString refusal = s.link.port() ? s.link.port()->speedChangeRefusal() : QString();
+        if (!refusal.isEmpty()) {
+            showMessage(s.prompter, refusal, Icon::Warning);
+            return;
+        }
         if (!confirmSpeedChange(s))
             return;
         stopAndSettle(s);

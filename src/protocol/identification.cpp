@@ -40,7 +40,8 @@ std::optional<Identify> identifyOnce(Link &link, MachineState &st, Prompter &pro
     st.AwaitingVersion = true;
     link.writeLine(cmd::ver());
     st.Timer2Fired = false;
-    const bool answered = link.WaitUntil([&st] { return st.VersionReceived; }, kVersionWaitMs);
+    const bool answered = link.WaitUntil([&st] { return st.VersionReceived; },
+                                         kVersionWaitMs + link.extraReplyWaitMs());
     st.AwaitingVersion = false;
     st.Timer2Fired = !answered;
     if (answered)

@@ -152,7 +152,9 @@ void PollCycle::startReplyWait()
 void PollCycle::replyTick()
 {
     const int step = st_.PendingStep >= 0 && st_.PendingStep < 10 ? st_.PendingStep : 0;
-    if (!st_.StepAnswered[step] && st_.ReplyTicks < kReplyTicks) {
+    // A controller behind a network server answers a round trip later.
+    const int ticks = kReplyTicks + link_.extraReplyWaitMs() / kReplyTickMs;
+    if (!st_.StepAnswered[step] && st_.ReplyTicks < ticks) {
         ++st_.ReplyTicks;
         return;
     }
@@ -169,7 +171,7 @@ void PollCycle::WaitPollSettled()
             const int step = st.PendingStep >= 0 && st.PendingStep < 10 ? st.PendingStep : 0;
             return !st.ReplyPending || st.StepAnswered[step];
         },
-        kSettleMs, kSettlePasses);
+        kSettleMs + link_.extraReplyWaitMs(), kSettlePasses);
     st.ReplyTimedOut = !settled;
 }
 

@@ -64,8 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         Completion{{"--simulator", "st"}, {"status"}}, Completion{{"--sp"}, {"--speed"}},
         Completion{{"-d", "COM1"},
                    {"COM1", "COM10", "COM11", "COM12", "COM13", "COM14", "COM15", "COM16"}},
-        Completion{{"--device", "U"}, {"USB"}}, Completion{{"--device", "/dev/nul"}, {"/dev/null"}},
-        Completion{{"--device=U"}, {"USB"}}, Completion{{"-s", "1"}, {"115200", "19200"}},
+        Completion{{"--dev"}, {"--device", "--devices"}}, Completion{{"--device", "U"}, {"USB"}},
+        Completion{{"--device", "/dev/nul"}, {"/dev/null"}}, Completion{{"--device=U"}, {"USB"}},
+        Completion{{"-s", "1"}, {"115200", "19200"}},
         Completion{{"--simulator", "QT83"}, {"QT830K", "QT830KW"}},
         Completion{{"--axis", ""}, {"X", "Y"}}, Completion{{"upload", "b"}, {"backup.qtd"}},
         Completion{{"info", "verify", "s"}, {"saved"}}, Completion{{"send", ""}, {}}));

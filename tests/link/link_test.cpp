@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <cctype>
 
@@ -270,6 +271,37 @@ TEST_F(LinkTest, ExchangeRegisterTriesThreeTimes)
     r = s.link.exchangeRegister(RegisterRequest::read(QStringLiteral("IXR X1")));
     EXPECT_EQ(r.outcome, RegisterOutcome::NoReply);
     EXPECT_EQ(port->writes.size(), 3);
+}
+
+// A controller behind a device server answers a round trip later: the reply wait takes the
+// round trip the port measured, so the first answer is not given up and asked again.
+TEST_F(LinkTest, RegisterWaitWidensByThePortsRoundTrip)
+{
+    struct Case
+    {
+        int roundTrip;
+        int extra;
+        bool oneSend;
+    };
+    for (const Case c : {Case{0, 0, false}, Case{300, 300, true}}) {
+        SCOPED_TRACE(c.roundTrip);
+        port->roundTrip = c.roundTrip;
+        goOnline();
+        EXPECT_EQ(s.link.extraReplyWaitMs(), c.extra);
+        port->writes.clear();
+        port->responder = [this](const QByteArray &) -> QByteArray {
+            QTimer::singleShot(150, port, [this] { port->feedNow("IXR X0,00000001\r"); });
+            return {};
+        };
+        const RegisterResult r =
+            s.link.exchangeRegister(RegisterRequest::read(QStringLiteral("IXR X0")));
+        EXPECT_EQ(r.outcome, RegisterOutcome::Accepted);
+        if (c.oneSend)
+            EXPECT_EQ(port->writes.size(), 1);
+        else
+            EXPECT_GE(port->writes.size(), 2); // the 100 ms try ended before the answer
+        s.link.ClosePort();
+    }
 }
 
 TEST_F(LinkTest, ExchangeRegisterEndsAtOnceOnCancel)

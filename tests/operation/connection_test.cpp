@@ -276,6 +276,19 @@ TEST_F(OnLineFixture, SpeedChangeCancelledSendsNothing)
     EXPECT_EQ(s.state.BpsText, QStringLiteral("9600"));
 }
 
+TEST_F(OnLineFixture, SpeedChangeOnALinkWithAFixedSpeedIsRefusedWithItsReason)
+{
+    port->speedRefusal = QStringLiteral("tcp://server:4001 is a raw TCP connection");
+    OnMenuBps(s, 3);
+    ASSERT_EQ(prompter.shown.size(), 1); // the reason, not the question
+    EXPECT_EQ(prompter.shown[0].text, port->speedRefusal);
+    EXPECT_TRUE(port->writes.isEmpty()); // no "SCI": the controller would leave the server
+    EXPECT_TRUE(port->opens.isEmpty());
+    EXPECT_EQ(s.main.lblOnLine.text, QStringLiteral("On Line"));
+    EXPECT_TRUE(s.poll.isPolling());
+    EXPECT_EQ(s.state.BpsText, QStringLiteral("9600"));
+}
+
 TEST_F(OnLineFixture, SpeedChangeTellsTheControllerThenReopens)
 {
     int applied = 0;

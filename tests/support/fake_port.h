@@ -23,6 +23,8 @@ public:
     // Answers a written line (without CR); the answer arrives through the event loop.
     std::function<QByteArray(const QByteArray &line)> responder;
     bool drainSucceeds = true;
+    int roundTrip = 0;    // what roundTripMs() reports
+    QString speedRefusal; // what speedChangeRefusal() reports
 
     QStringList opens;        // "device|settings" of every successful open
     QList<QByteArray> writes; // every write as given
@@ -91,6 +93,9 @@ public:
         probes.append(device);
         return devices.value(device, klx::Presence::Absent);
     }
+
+    int roundTripMs() const override { return roundTrip; }
+    QString speedChangeRefusal() const override { return speedRefusal; }
 
     // Input arriving now: the receive event is raised at once.
     void feedNow(const QByteArray &bytes)
