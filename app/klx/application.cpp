@@ -5,6 +5,7 @@
 #include "operation/apply_model.h"
 #include "operation/file_menu.h"
 #include "operation/main_window_logic.h"
+#include "operation/stop_all.h"
 #include "operation/working_windows.h"
 #include "protocol/connection.h"
 #include "simport/sim_port.h"
@@ -19,6 +20,7 @@
 #include "ui/frmProgBar.h"
 #include "ui/frmSplash.h"
 #include "ui/lamp_label.h"
+#include "ui/stop_key.h"
 #include "ui/widget_kit.h"
 
 #include "core/controller.h"
@@ -81,6 +83,7 @@ Application::Application(const Options &options, Prompter *prompter)
     io_ = std::make_unique<frmIO>(*s_, LampLabel::defaultImageFolder());
     joy_ = std::make_unique<frmJOY>(*s_);
     placeWorkingWindows();
+    installStopKey();
     connect(main_.get(), &frmMain::shutDown, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(main_.get(), &frmMain::aboutRequested, this, &Application::showVersionWindow);
 }
@@ -134,6 +137,15 @@ void Application::placeWorkingWindows()
     parameter_->placeBy(main_.get());
     io_->placeBy(main_.get());
     joy_->placeBeforeShowing([this] { return main_->joystickWindowPos(); });
+}
+
+void Application::installStopKey()
+{
+    stopKey_ = std::make_unique<StopKey>([this] { StopEverything(*s_); });
+    for (QWidget *w : std::initializer_list<QWidget *>{main_.get(), prgEdit_.get(),
+                                                       parameter_.get(), io_.get(), joy_.get()})
+        stopKey_->guardSpace(w);
+    qApp->installEventFilter(stopKey_.get());
 }
 
 QWidget *Application::windowNamed(const QString &name) const

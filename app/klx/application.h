@@ -27,6 +27,7 @@ class frmParameter;
 class frmPrgEdit;
 class frmProgBar;
 class frmSplash;
+class StopKey;
 } // namespace klx
 
 // Everything one run of klx is made of: the session on its port (a serial device or the
@@ -51,6 +52,7 @@ public:
     klx::frmParameter &parameterWindow() { return *parameter_; }
     klx::frmIO &ioWindow() { return *io_; }
     klx::frmJOY &joystickWindow() { return *joy_; }
+    klx::QtPrompter &desktopPrompter() { return prompter_; }
     klxsim::Controller *simulator() { return sim_.get(); }
 
     bool anotherInstanceRunning() override;
@@ -63,6 +65,7 @@ private:
     void attachHooks();
     QWidget *windowNamed(const QString &name) const;
     void placeWorkingWindows();
+    void installStopKey();
     void showConnectMessage(bool shown);
     void showVersionWindow();
 
@@ -82,5 +85,6 @@ private:
     std::unique_ptr<klx::frmConnectMsg> connectMsg_;
     QPointer<klx::frmSplash> splash_;
     std::unique_ptr<klx::DeviceWatcher> watcher_;
+    std::unique_ptr<klx::StopKey> stopKey_;
     QLockFile lock_;
 };
