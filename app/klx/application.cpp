@@ -3,14 +3,17 @@
 #include "link/device_watcher.h"
 #include "link/serial_port.h"
 #include "operation/apply_model.h"
+#include "operation/compare_controller.h"
 #include "operation/file_menu.h"
 #include "operation/main_window_logic.h"
+#include "operation/recent_files.h"
 #include "operation/stop_all.h"
 #include "operation/working_windows.h"
 #include "protocol/connection.h"
 #include "simport/sim_port.h"
 #include "ui/app_icon.h"
 #include "ui/frmAbout.h"
+#include "ui/frmCompare.h"
 #include "ui/frmConnectMsg.h"
 #include "ui/frmIO.h"
 #include "ui/frmJOY.h"
@@ -82,6 +85,9 @@ Application::Application(const Options &options, Prompter *prompter)
     parameter_ = std::make_unique<frmParameter>(*s_);
     io_ = std::make_unique<frmIO>(*s_, LampLabel::defaultImageFolder());
     joy_ = std::make_unique<frmJOY>(*s_);
+    compare_ = std::make_unique<frmCompare>(*s_, main_.get());
+    LoadVerifyAfterDownload(*s_);
+    LoadRecentFiles(*s_);
     placeWorkingWindows();
     installStopKey();
     connect(main_.get(), &frmMain::shutDown, qApp, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -19,6 +19,7 @@ class Controller;
 namespace klx {
 class DeviceWatcher;
 class MainWindowLogic;
+class frmCompare;
 class frmConnectMsg;
 class frmIO;
 class frmJOY;
@@ -52,6 +53,7 @@ public:
     klx::frmParameter &parameterWindow() { return *parameter_; }
     klx::frmIO &ioWindow() { return *io_; }
     klx::frmJOY &joystickWindow() { return *joy_; }
+    klx::frmCompare &compareWindow() { return *compare_; }
     klx::QtPrompter &desktopPrompter() { return prompter_; }
     klxsim::Controller *simulator() { return sim_.get(); }
 
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<klx::frmParameter> parameter_;
     std::unique_ptr<klx::frmIO> io_;
     std::unique_ptr<klx::frmJOY> joy_;
+    std::unique_ptr<klx::frmCompare> compare_;
     std::unique_ptr<klx::frmConnectMsg> connectMsg_;
     QPointer<klx::frmSplash> splash_;
     std::unique_ptr<klx::DeviceWatcher> watcher_;

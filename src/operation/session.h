@@ -4,6 +4,8 @@
 #include "core/settings.h"
 #include "core/view_state.h"
 #include "link/link.h"
+#include "operation/compare_record.h"
+#include "operation/data_file_record.h"
 #include "operation/io_record.h"
 #include "operation/joy_record.h"
 #include "operation/main_record.h"
@@ -73,6 +75,8 @@ public:
     PrgEditRecord prgEdit;
     EditMsgRecord editMsg;
     JoyRecord joy;
+    CompareRecord compare;
+    DataFileRecord dataFile;
     ViewNotifier views;
     Prompter &prompter;
     Settings &settings;

@@ -43,6 +43,7 @@ void EnableWorkingWindows(Session &s, bool enabled)
     s.parameter.enabled = enabled;
     s.io.enabled = enabled;
     s.joy.enabled = enabled;
+    s.compare.enabled = enabled;
     s.views.touch();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/frmParameter.h"
 
+#include "operation/editor_titles.h"
 #include "operation/parameter_window.h"
 #include "operation/session.h"
 #include "ui/control_render.h"
@@ -282,8 +283,10 @@ void frmParameter::render()
     if (!s_.parameter.windowVisible && isHidden())
         return;
     const ParameterRecord &r = s_.parameter;
-    if (windowTitle() != r.title)
-        setWindowTitle(r.title);
+    const QString title = EditorWindowTitle(s_, r.title);
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    setWindowModified(ParametersModified(s_));
     if (SSTab1_->currentIndex() != r.SSTab1.selected) {
         const QSignalBlocker block(SSTab1_);
         SSTab1_->setCurrentIndex(r.SSTab1.selected);

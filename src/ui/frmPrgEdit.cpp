@@ -1,5 +1,6 @@
 #include "ui/frmPrgEdit.h"
 
+#include "operation/editor_titles.h"
 #include "operation/prg_block_edit.h"
 #include "operation/prg_edit_row.h"
 #include "operation/prg_edit_window.h"
@@ -544,8 +545,10 @@ void frmPrgEdit::render()
     if (!s_.prgEdit.windowVisible && isHidden())
         return;
     const PrgEditRecord &r = s_.prgEdit;
-    if (windowTitle() != r.title)
-        setWindowTitle(r.title);
+    const QString title = EditorWindowTitle(s_, r.title);
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    setWindowModified(ProgramModified(s_));
     for (int i = 0; i < 2; ++i) {
         renderLabel(lblHead_[i], r.lblHead[i]);
         layout_.place(lblHead_[i], i == 0 ? 520 : 5440, 60, r.lblHeadWidth[i], 240);
