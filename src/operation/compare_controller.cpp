@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace klx {
 
 namespace {
@@ -37,8 +39,7 @@ void restoreTables(Session &s, const ToolTables &saved)
     s.program.PrgLoading = false;
     for (int axis : {AxisX, AxisY})
         s.program.PrgChanged[axis] = saved.program.PrgChanged[axis];
-    if (s.hooks.refreshEditors)
-        s.hooks.refreshEditors();
+    s.views.touch();
 }
 
 QString summaryText(qsizetype differences)
@@ -69,7 +70,11 @@ bool CompareWithController(Session &s, const ParamSet &oursParams, const Program
     // Copies first: `ours` may be the session's own tables, which the read overwrites.
     const ToolTables ours{oursParams, oursProgram};
     const ToolTables saved{s.params, s.program};
+    // The editors go on showing the tool's tables (and keep their undo history): what the
+    // read puts into them is put back at once.
+    const std::function<void()> refresh = std::exchange(s.hooks.refreshEditors, {});
     const bool read = UploadData(s, what, axis);
+    s.hooks.refreshEditors = refresh;
     const ToolTables controller{s.params, s.program};
     restoreTables(s, saved);
     if (!read)

@@ -8,6 +8,7 @@
 #include "ui/control_render.h"
 #include "ui/frmEditMsg.h"
 #include "ui/program_grid_model.h"
+#include "ui/program_undo.h"
 #include "ui/widget_kit.h"
 
 #include <QAction>
@@ -252,6 +253,10 @@ void frmPrgEdit::buildMenus()
             [this] { kit::later(this, [this] { PrgFileSave(s_); }); });
     QMenu *edit = menuBar()->addMenu(QStringLiteral("Edit(&E)"));
     edit->setObjectName(QStringLiteral("menuEditMenu"));
+    undo_ = new ProgramUndo(s_, this);
+    edit->addAction(undo_->undoAction());
+    edit->addAction(undo_->redoAction());
+    edit->addSeparator();
     void (*const items[])(Session &) = {PrgCut, PrgCopy, PrgPaste, nullptr, PrgDelete, PrgInsert};
     for (int i = 0; i < 6; ++i) {
         if (!items[i]) {
@@ -544,6 +549,8 @@ void frmPrgEdit::render()
     // times a second.
     if (!s_.prgEdit.windowVisible && isHidden())
         return;
+    if (undo_)
+        undo_->takeEdits();
     const PrgEditRecord &r = s_.prgEdit;
     const QString title = EditorWindowTitle(s_, r.title);
     if (windowTitle() != title)
