@@ -1,6 +1,7 @@
 #include "ui/frmMain.h"
 
 #include "operation/main_events.h"
+#include "ui/control_help.h"
 #include "ui/control_render.h"
 #include "ui/data_file_drop.h"
 #include "ui/hold_watch.h"
@@ -86,6 +87,7 @@ frmMain::frmMain(MainRecord &record, ViewNotifier &views, MainEvents &events,
     buildRightColumn();
     buildErrorLine();
     buildMenus();
+    describeMainWindow(this);
     wireJog();
     wireEntries();
     installKeyPreview();
