@@ -30,6 +30,11 @@ QString jogAccessibleName(const QString &caption)
     return QStringLiteral("%1 %2 jog").arg(caption.at(0)).arg(sign);
 }
 
+QString axisItemName(int axis, const QString &rowCaption)
+{
+    return (axis == 0 ? QStringLiteral("X ") : QStringLiteral("Y ")) + rowCaption.simplified();
+}
+
 QString stopKeyTip(const QString &tip)
 {
     return tip + QStringLiteral(" (Esc or Pause stops every axis from any window)");
@@ -92,6 +97,30 @@ void describeMainWindow(QWidget *w)
     if (auto *stop = w->findChild<QWidget *>(QStringLiteral("cmdProgram(2)")))
         describe(stop, QStringLiteral("Program stop"),
                  stopKeyTip(QStringLiteral("Pause the program; a second Stop ends it")));
+}
+
+void describeProgramEditWindow(QWidget *w)
+{
+    applyHelp(w, {
+                     {"MSFlexGrid1", "Program table"},
+                     {"txtReg", "Register", "The register shown in the edit row"},
+                     {"VScroll1", "Register up and down"},
+                     {"cmbSet(0)", "X command"},
+                     {"cmbSet(1)", "X speed"},
+                     {"cmbSet(2)", "X timer"},
+                     {"cmbSet(3)", "X end pulse"},
+                     {"cmbSet(4)", "Both axes", "Run this register on both axes together"},
+                     {"cmbSet(5)", "Y command"},
+                     {"cmbSet(6)", "Y speed"},
+                     {"cmbSet(7)", "Y timer"},
+                     {"cmbSet(8)", "Y end pulse"},
+                     {"txtData(0)", "X data"},
+                     {"txtData(1)", "Y data"},
+                     {"txtSubData(0)", "X second data"},
+                     {"txtSubData(1)", "Y second data"},
+                     {"cmdEdit(0)", "Enter", "Store the edit row into the register"},
+                     {"cmdEdit(1)", "Reset", "Take the register's stored values back"},
+                 });
 }
 
 void describeJoystickWindow(QWidget *w)

@@ -24,10 +24,14 @@ void describe(QWidget *control, const QString &accessible, const QString &tip = 
 // "X-" -> "X minus jog", "Y+" -> "Y plus jog": the joystick's buttons change their captions.
 QString jogAccessibleName(const QString &caption);
 
+// "X Jog Speed 1": an axis column's box or list in a row named by `rowCaption`.
+QString axisItemName(int axis, const QString &rowCaption);
+
 // Added to the tips of the stop buttons: the keyboard stop.
 QString stopKeyTip(const QString &tip);
 
 void describeMainWindow(QWidget *window);
 void describeJoystickWindow(QWidget *window);
+void describeProgramEditWindow(QWidget *window);
 
 } // namespace klx

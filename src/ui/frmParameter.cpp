@@ -1,4 +1,5 @@
 #include "ui/frmParameter.h"
+#include "ui/control_help.h"
 
 #include "operation/editor_titles.h"
 #include "operation/parameter_window.h"
@@ -120,6 +121,7 @@ void frmParameter::buildModePage()
                            [this, a, item, position] { ModeListChosen(s_, a, item, position); });
             });
             cmbMode_[a][item] = c;
+            describe(c, axisItemName(a, s_.parameter.lblHead[head].text));
         }
     }
 }
@@ -149,6 +151,7 @@ void frmParameter::buildParameterPage()
                 ParamBoxEdited(s_, {a, row}, text);
             });
             txtPara_[a][row] = e;
+            describe(e, axisItemName(a, s_.parameter.lblParaHead[row].text));
         }
     }
     auto *frame = new QGroupBox(QStringLiteral("Rang of Value"), p);
@@ -177,6 +180,7 @@ void frmParameter::buildHomePage()
                            [this, a, item, position] { HomeListChosen(s_, a, item, position); });
             });
             cmbHome_[a][item] = c;
+            describe(c, axisItemName(a, s_.parameter.lblHead[head].text));
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "ui/frmPrgEdit.h"
+#include "ui/control_help.h"
 
 #include "operation/editor_titles.h"
 #include "operation/prg_block_edit.h"
@@ -81,6 +82,7 @@ frmPrgEdit::frmPrgEdit(Session &session, QWidget *parent)
     buildButtons();
     buildReferenceLabels();
     buildMenus();
+    describeProgramEditWindow(this);
     wireGrid();
     wireRegister();
     refit();

@@ -8,6 +8,8 @@
 #include "ui/frmIO.h"
 #include "ui/frmJOY.h"
 #include "ui/frmMain.h"
+#include "ui/frmParameter.h"
+#include "ui/frmPrgEdit.h"
 #include "ui/lamp_label.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +72,10 @@ TEST(ControlHelp, ButtonsWhoseCaptionIsASignHaveATipAndASpokenName)
 TEST(ControlHelp, EveryEntryListScrollBarAndLampHasAnAccessibleName)
 {
     Windows t;
-    for (QWidget *window : t.all()) {
+    std::vector<QWidget *> windows = t.all();
+    windows.push_back(&t.app.programEditWindow());
+    windows.push_back(&t.app.parameterWindow());
+    for (QWidget *window : windows) {
         for (QWidget *w : window->findChildren<QWidget *>()) {
             const bool needsName = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
                                    qobject_cast<QScrollBar *>(w) || qobject_cast<LampLabel *>(w);
@@ -93,6 +98,9 @@ TEST(ControlHelp, NamesSayWhatTheControlDoes)
     EXPECT_TRUE(named(main, "cmdStop(0)")->toolTip().contains("Esc or Pause"));
     EXPECT_TRUE(named(main, "cmdProgram(2)")->toolTip().contains("Esc or Pause"));
     EXPECT_EQ(named(main, "pctError(1)")->toolTip(), "Y error signal");
+    EXPECT_EQ(named(&t.app.parameterWindow(), "txtParaYaxis(0)")->accessibleName(),
+              "Y " + t.app.session().parameter.lblParaHead[0].text.simplified());
+    EXPECT_EQ(named(&t.app.programEditWindow(), "cmbSet(5)")->accessibleName(), "Y command");
     QWidget *io = &t.app.ioWindow();
     EXPECT_TRUE(named(io, "lblOutput(4)")->toolTip().contains("double-click"));
     EXPECT_EQ(named(io, "pctXInput(4)")->accessibleName(), "X input Limit+ lamp");
