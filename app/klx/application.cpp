@@ -148,9 +148,14 @@ void Application::placeWorkingWindows()
 void Application::installStopKey()
 {
     stopKey_ = std::make_unique<StopKey>([this] { StopEverything(*s_); });
-    for (QWidget *w : std::initializer_list<QWidget *>{main_.get(), prgEdit_.get(),
-                                                       parameter_.get(), io_.get(), joy_.get()})
-        stopKey_->guardSpace(w);
+    // The buttons that start a jog, a home search or a program.
+    const QStringList starts{"cmdRun(0)",   "cmdRun(1)",     "cmdRun(2)",     "cmdRun(3)",
+                             "cmdHome(0)",  "cmdProgram(0)", "cmdProgram(1)", "cmdRunXY(0)",
+                             "cmdRunXY(1)", "cmdRunXY(2)",   "cmdRunXY(3)"};
+    for (QWidget *window : std::initializer_list<QWidget *>{main_.get(), joy_.get()})
+        for (const QString &name : starts)
+            if (auto *button = window->findChild<QWidget *>(name))
+                stopKey_->guardSpace(button);
     qApp->installEventFilter(stopKey_.get());
 }
 

@@ -1,7 +1,7 @@
 #include "ui/stop_key.h"
 
 #include <QKeyEvent>
-#include <QPushButton>
+#include <QWidget>
 
 namespace klx {
 
@@ -9,9 +9,9 @@ StopKey::StopKey(std::function<void()> stop, QObject *parent)
     : QObject(parent), stop_(std::move(stop))
 {}
 
-void StopKey::guardSpace(QWidget *window)
+void StopKey::guardSpace(QWidget *button)
 {
-    guarded_.emplace_back(window);
+    guarded_.emplace_back(button);
 }
 
 bool StopKey::isStopKey(const QKeyEvent *key)
@@ -23,11 +23,8 @@ bool StopKey::spaceOnGuardedButton(QObject *watched, const QKeyEvent *key) const
 {
     if (key->key() != Qt::Key_Space)
         return false;
-    const auto *button = qobject_cast<QPushButton *>(watched);
-    if (!button)
-        return false;
-    for (const auto &w : guarded_)
-        if (w && w == button->window())
+    for (const auto &button : guarded_)
+        if (button && button == watched)
             return true;
     return false;
 }

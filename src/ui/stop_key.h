@@ -14,15 +14,15 @@ namespace klx {
 // The keyboard stop of every window of the application, installed on the application:
 // Esc and Pause call `stop` whatever control has the focus, also while a message box is
 // open. The key then goes on to the focused control, so Esc still cancels an edit or closes
-// a window as before. In the windows given to `guardSpace`, Space presses no push button:
-// a key that can start motion must be a deliberate one.
+// a window as before. Space presses none of the buttons given to `guardSpace`, those that
+// start motion: a key that starts an axis must be a deliberate one.
 class StopKey : public QObject
 {
     Q_OBJECT
 public:
     explicit StopKey(std::function<void()> stop, QObject *parent = nullptr);
 
-    void guardSpace(QWidget *window);
+    void guardSpace(QWidget *button);
     static bool isStopKey(const QKeyEvent *key);
 
 protected:

@@ -238,6 +238,11 @@ TEST(StopKey, SpaceOnTheStartButtonsStartsNothing)
     runEvents(300);
     EXPECT_TRUE(a.commands().isEmpty()) << a.commands().join(' ').toStdString();
     EXPECT_FALSE(a.moving());
+    // Other buttons keep Space: it opens the input/output window.
+    QAbstractButton *io = a.button("cmdDsp(2)");
+    io->setFocus();
+    QTest::keyClick(io, Qt::Key_Space);
+    EXPECT_TRUE(waitFor([&a] { return a.app.ioWindow().isVisible(); }));
 }
 
 } // namespace
