@@ -55,7 +55,9 @@ ProgramUndo::ProgramUndo(Session &s, QWidget *window)
 
 void ProgramUndo::run(bool undo)
 {
-    if ((undo ? !stack_->canUndo() : !stack_->canRedo()) || !PrgEditUndoAllowed(s_))
+    // A block edit or transfer under way holds the window; its shortcut must wait as well.
+    if (!s_.prgEdit.enabled || (undo ? !stack_->canUndo() : !stack_->canRedo()) ||
+        !PrgEditUndoAllowed(s_))
         return;
     if (undo)
         stack_->undo();
