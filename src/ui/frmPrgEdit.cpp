@@ -249,6 +249,8 @@ void frmPrgEdit::buildMenus()
         menuFile_[i] = file->addAction(s_.prgEdit.menuFile[i].text);
         menuFile_[i]->setObjectName(indexed("menuFile", i));
     }
+    menuFile_[0]->setShortcut(QKeySequence::Open);
+    menuFile_[1]->setShortcut(QKeySequence::Save);
     connect(menuFile_[0], &QAction::triggered, this,
             [this] { kit::later(this, [this] { PrgFileOpen(s_); }); });
     connect(menuFile_[1], &QAction::triggered, this,

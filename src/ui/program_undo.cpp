@@ -43,11 +43,12 @@ ProgramUndo::ProgramUndo(Session &s, QWidget *window)
     redo_->setEnabled(false);
     connect(stack_, &QUndoStack::canUndoChanged, undo_, &QAction::setEnabled);
     connect(stack_, &QUndoStack::canRedoChanged, redo_, &QAction::setEnabled);
-    connect(stack_, &QUndoStack::undoTextChanged, undo_, [this](const QString &text) {
-        undo_->setText(text.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + text);
+    // The actions, not this object: the stack still signals while this object is destroyed.
+    connect(stack_, &QUndoStack::undoTextChanged, undo_, [action = undo_](const QString &text) {
+        action->setText(text.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + text);
     });
-    connect(stack_, &QUndoStack::redoTextChanged, redo_, [this](const QString &text) {
-        redo_->setText(text.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + text);
+    connect(stack_, &QUndoStack::redoTextChanged, redo_, [action = redo_](const QString &text) {
+        action->setText(text.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + text);
     });
     connect(undo_, &QAction::triggered, this, [this] { kit::later(this, [this] { run(true); }); });
     connect(redo_, &QAction::triggered, this, [this] { kit::later(this, [this] { run(false); }); });

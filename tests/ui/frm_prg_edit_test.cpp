@@ -344,6 +344,11 @@ TEST_F(FrmPrgEditTest, TheEditMenuBeginsWithUndoAndRedoAndTheirKeys)
               QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Y),
                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
     EXPECT_FALSE(items[0]->isEnabled()) << "nothing to undo yet";
+    // The File menu's Open and Save have the desktop's keys.
+    EXPECT_EQ(w.findChild<QAction *>(QStringLiteral("menuFile(0)"))->shortcut(),
+              QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(w.findChild<QAction *>(QStringLiteral("menuFile(1)"))->shortcut(),
+              QKeySequence(QKeySequence::Save));
 }
 
 } // namespace
