@@ -4,12 +4,16 @@
 #include "link/device_watcher.h"
 #include "operation/apply_model.h"
 #include "operation/connection.h"
+#include "operation/compare_controller.h"
 #include "operation/file_menu.h"
 #include "operation/main_window_logic.h"
+#include "operation/recent_files.h"
+#include "operation/stop_all.h"
 #include "operation/working_windows.h"
 #include "simport/sim_port.h"
 #include "ui/app_icon.h"
 #include "ui/frmAbout.h"
+#include "ui/frmCompare.h"
 #include "ui/frmConnectMsg.h"
 #include "ui/frmDryRun.h"
 #include "ui/frmIO.h"
@@ -20,6 +24,7 @@
 #include "ui/frmProgBar.h"
 #include "ui/frmSplash.h"
 #include "ui/lamp_label.h"
+#include "ui/stop_key.h"
 #include "ui/widget_kit.h"
 
 #include "core/controller.h"
@@ -82,7 +87,11 @@ Application::Application(const Options &options, Prompter *prompter)
     io_ = std::make_unique<frmIO>(*s_, LampLabel::defaultImageFolder());
     joy_ = std::make_unique<frmJOY>(*s_);
     dryRun_ = std::make_unique<frmDryRun>(*s_);
+    compare_ = std::make_unique<frmCompare>(*s_, main_.get());
+    LoadVerifyAfterDownload(*s_);
+    LoadRecentFiles(*s_);
     placeWorkingWindows();
+    installStopKey();
     connect(main_.get(), &frmMain::shutDown, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(main_.get(), &frmMain::aboutRequested, this, &Application::showVersionWindow);
 }
@@ -140,6 +149,20 @@ void Application::placeWorkingWindows()
     parameter_->placeBy(main_.get());
     io_->placeBy(main_.get());
     joy_->placeBeforeShowing([this] { return main_->joystickWindowPos(); });
+}
+
+void Application::installStopKey()
+{
+    stopKey_ = std::make_unique<StopKey>([this] { StopEverything(*s_); });
+    // The buttons that start a jog, a home search or a program.
+    const QStringList starts{"cmdRun(0)",   "cmdRun(1)",     "cmdRun(2)",     "cmdRun(3)",
+                             "cmdHome(0)",  "cmdProgram(0)", "cmdProgram(1)", "cmdRunXY(0)",
+                             "cmdRunXY(1)", "cmdRunXY(2)",   "cmdRunXY(3)"};
+    for (QWidget *window : std::initializer_list<QWidget *>{main_.get(), joy_.get()})
+        for (const QString &name : starts)
+            if (auto *button = window->findChild<QWidget *>(name))
+                stopKey_->guardSpace(button);
+    qApp->installEventFilter(stopKey_.get());
 }
 
 QWidget *Application::windowNamed(const QString &name) const

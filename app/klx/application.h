@@ -19,6 +19,7 @@ class Controller;
 namespace klx {
 class DeviceWatcher;
 class MainWindowLogic;
+class frmCompare;
 class frmConnectMsg;
 class frmDryRun;
 class frmIO;
@@ -28,6 +29,7 @@ class frmParameter;
 class frmPrgEdit;
 class frmProgBar;
 class frmSplash;
+class StopKey;
 } // namespace klx
 
 // Everything one run of klx is made of: the session on its port (a serial device or the
@@ -53,6 +55,8 @@ public:
     klx::frmIO &ioWindow() { return *io_; }
     klx::frmJOY &joystickWindow() { return *joy_; }
     klx::frmDryRun &dryRunWindow() { return *dryRun_; }
+    klx::frmCompare &compareWindow() { return *compare_; }
+    klx::QtPrompter &desktopPrompter() { return prompter_; }
     klxsim::Controller *simulator() { return sim_.get(); }
 
     bool anotherInstanceRunning() override;
@@ -65,6 +69,7 @@ private:
     void attachHooks();
     QWidget *windowNamed(const QString &name) const;
     void placeWorkingWindows();
+    void installStopKey();
     void showConnectMessage(bool shown);
     void showVersionWindow();
 
@@ -82,8 +87,10 @@ private:
     std::unique_ptr<klx::frmIO> io_;
     std::unique_ptr<klx::frmJOY> joy_;
     std::unique_ptr<klx::frmDryRun> dryRun_;
+    std::unique_ptr<klx::frmCompare> compare_;
     std::unique_ptr<klx::frmConnectMsg> connectMsg_;
     QPointer<klx::frmSplash> splash_;
     std::unique_ptr<klx::DeviceWatcher> watcher_;
+    std::unique_ptr<klx::StopKey> stopKey_;
     QLockFile lock_;
 };

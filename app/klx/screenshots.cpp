@@ -4,12 +4,14 @@
 
 #include "core/strings.h"
 #include "operation/dry_run_window.h"
+#include "operation/compare_controller.h"
 #include "operation/io_window.h"
 #include "operation/joystick_pad.h"
 #include "operation/main_entries.h"
 #include "operation/main_jog.h"
 #include "operation/main_program.h"
 #include "operation/parameter_window.h"
+#include "operation/prg_block_edit.h"
 #include "operation/prg_edit_window.h"
 #include "operation/prog_bar.h"
 #include "operation/session.h"
@@ -18,6 +20,7 @@
 #include "transfer/upload.h"
 #include "ui/app_icon.h"
 #include "ui/frmAbout.h"
+#include "ui/frmCompare.h"
 #include "ui/frmConnectMsg.h"
 #include "ui/frmDryRun.h"
 #include "ui/frmEditMsg.h"
@@ -281,9 +284,13 @@ bool openWith(Application &app, const char *button, QWidget *window)
     return waitFor([window] { return window->isVisible(); }, 5000);
 }
 
-// The program editor's Edit menu, open, with the grid's keys beside its items.
-void editMenu(Shots &shots, QWidget &editor)
+// The program editor's Edit menu, open, with the grid's keys beside its items and an
+// undoable Cut of one cell.
+void editMenu(Shots &shots, Session &s, QWidget &editor)
 {
+    PrgGridSelected(s, 3, 2, 3, 2);
+    PrgCut(s);
+    s.views.flush();
     auto *menu = editor.findChild<QMenu *>(QStringLiteral("menuEditMenu"));
     if (!menu) {
         shots.note(false, "the Edit menu");
@@ -293,6 +300,8 @@ void editMenu(Shots &shots, QWidget &editor)
     shots.note(waitFor([menu] { return menu->isVisible(); }, 2000), "the Edit menu");
     shots.save(menu, QStringLiteral("frmPrgEdit-edit-menu"));
     menu->hide();
+    if (!s.prgEdit.journal.edits.empty())
+        PrgApplyEdit(s, s.prgEdit.journal.edits.back(), true);
 }
 
 // The program editor on the program downloaded before, the three parameter pages, the
@@ -307,7 +316,7 @@ void workingWindows(Shots &shots, Application &app, const QString &suffix)
     shots.note(openWith(app, "cmdDsp(1)", &app.programEditWindow()), "ProgramEdit...");
     shots.save(&app.programEditWindow(), QStringLiteral("frmPrgEdit") + suffix);
     if (suffix.isEmpty())
-        editMenu(shots, app.programEditWindow());
+        editMenu(shots, s, app.programEditWindow());
     s.prgEdit.windowVisible = false;
     shots.note(openWith(app, "cmdDsp(0)", &app.parameterWindow()), "Parameter/Mode...");
     static const char *const pages[] = {"mode", "parameter", "home-search"};
@@ -388,6 +397,28 @@ void dryRun(Shots &shots, Application &app)
     s.views.flush();
 }
 
+// The compare window after the controller's Y speed multiplier and X register 5 changed
+// behind the tool's back.
+void compareWindow(Shots &shots, Application &app)
+{
+    Session &s = app.session();
+    klxsim::Controller &sim = *app.simulator();
+    const quint32 multiplier = sim.registerValue(klxsim::Axis::Y, 0x73);
+    const quint32 reg5 = sim.registerValue(klxsim::Axis::X, 5);
+    sim.setRegisterValue(klxsim::Axis::Y, 0x73, 500);
+    sim.setRegisterValue(klxsim::Axis::X, 5, 0xC5000007); // JMP 7
+    shots.note(CompareWithController(s, s.params, s.program, QStringLiteral("Tool"),
+                                     QStringLiteral("All"), bothAxes(s.transfer)),
+               "the compare read");
+    shots.note(waitFor([&app] { return app.compareWindow().isVisible(); }), "the compare window");
+    pause(200);
+    shots.save(&app.compareWindow(), QStringLiteral("frmCompare"));
+    CompareClose(s);
+    s.views.flush();
+    sim.setRegisterValue(klxsim::Axis::Y, 0x73, multiplier);
+    sim.setRegisterValue(klxsim::Axis::X, 5, reg5);
+}
+
 void joystickAndEditMessage(Shots &shots, Application &app)
 {
     Session &s = app.session();
@@ -425,6 +456,7 @@ void twoAxis(Shots &shots, Prompter &prompter)
     workingWindows(shots, app, QString());
     dryRun(shots, app);
     joystickAndEditMessage(shots, app);
+    compareWindow(shots, app);
     errorOnTheLine(shots, app);
     linkLost(shots, app);
 }

@@ -1,9 +1,9 @@
 #include "cli_context.h"
-#include "data_compare.h"
 #include "data_file_io.h"
 #include "terminal.h"
 #include "transfer_run.h"
 
+#include "operation/data_compare.h"
 #include "operation/session.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"

@@ -5,6 +5,7 @@
 #include "datafile/data_reader.h"
 #include "datafile/file_access.h"
 #include "operation/error_line.h"
+#include "operation/recent_files.h"
 #include "operation/session.h"
 #include "transfer/download.h"
 #include "transfer/transfer_common.h"
@@ -83,26 +84,34 @@ enum class ReadOutcome
     AskAgain
 };
 
-ReadOutcome readFile(Session &s, const QString &fileName)
+// Read when the file is whole and of the model; says why when it is not.
+ReadOutcome checkContent(Session &s, const FileContent &c)
 {
-    const std::optional<FileContent> c = readContent(s, fileName);
-    if (!c)
-        return ReadOutcome::Stopped;
-    if (c->read.header == DataHeader::NotADataFile) {
+    if (c.read.header == DataHeader::NotADataFile) {
         showMessage(s.prompter, Str(kMsgReadError), Icon::Exclamation);
         return ReadOutcome::Stopped;
     }
-    if (c->read.header == DataHeader::OtherModel) {
+    if (c.read.header == DataHeader::OtherModel) {
         showMessage(s.prompter, Str(kMsgOtherModel), Icon::Exclamation);
         return ReadOutcome::AskAgain;
     }
     // A file cut short or with line ends not seen as such would read as factory values.
-    const QString lacking = c->read.blocks.firstLacking(modelBlocks(s.isTwoAxis()));
+    const QString lacking = c.read.blocks.firstLacking(modelBlocks(s.isTwoAxis()));
     if (!lacking.isEmpty()) {
         showMessage(s.prompter, Str(kMsgReadError) + QLatin1Char('\n') + lacking,
                     Icon::Exclamation);
         return ReadOutcome::Stopped;
     }
+    return ReadOutcome::Read;
+}
+
+ReadOutcome readFile(Session &s, const QString &fileName)
+{
+    const std::optional<FileContent> c = readContent(s, fileName);
+    if (!c)
+        return ReadOutcome::Stopped;
+    if (const ReadOutcome checked = checkContent(s, *c); checked != ReadOutcome::Read)
+        return checked;
     takeContent(s, *c);
     if (s.hooks.refreshEditors)
         s.hooks.refreshEditors();
@@ -115,6 +124,8 @@ ReadOutcome readChosenFile(Session &s, const QString &fileName)
     s.state.TransferActive = true;
     const ReadOutcome outcome = readFile(s, fileName);
     s.state.TransferActive = false;
+    if (outcome == ReadOutcome::Read)
+        RememberDataFile(s, fileName);
     return outcome;
 }
 
@@ -155,6 +166,7 @@ bool WriteDataFileTo(Session &s, const QString &fileName)
         return false;
     }
     clearChangedFlags(s);
+    RememberDataFile(s, fileName);
     return true;
 }
 
@@ -185,6 +197,14 @@ bool ReadDataFileNamed(Session &s, const QString &fileName)
     if (outcome == ReadOutcome::AskAgain)
         return ReadDataFile(s);
     return outcome == ReadOutcome::Read;
+}
+
+std::optional<DataTables> ReadDataTables(Session &s, const QString &fileName)
+{
+    std::optional<FileContent> c = readContent(s, fileName);
+    if (!c || checkContent(s, *c) != ReadOutcome::Read)
+        return std::nullopt;
+    return DataTables{std::move(c->params), std::move(c->program)};
 }
 
 } // namespace klx

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "parameter/param_set.h"
+#include "program/program_table.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace klx {
 
@@ -26,5 +31,15 @@ bool ReadDataFile(Session &s);
 // line): its folder becomes DefDataDir as a chosen file's does, and a file of the other
 // model asks for another file with the open dialog.
 bool ReadDataFileNamed(Session &s, const QString &fileName);
+
+// A data file's parameters and programs, read apart from the session's, which stay as they
+// are. Nothing when the file cannot be read, is no data file, is of the other model or is
+// not whole (the operator has been told why).
+struct DataTables
+{
+    ParamSet params;
+    ProgramTable program;
+};
+std::optional<DataTables> ReadDataTables(Session &s, const QString &fileName);
 
 } // namespace klx

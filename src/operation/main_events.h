@@ -54,6 +54,11 @@ public:
     virtual void upload(const QString &what, int item) = 0;
     virtual void download(const QString &what, int item) = 0;
     virtual void fileExit() = 0;
+    // File > Compare with Controller..., Verify after download, and a recent data file
+    // (0 the most recent).
+    virtual void compareChosen() = 0;
+    virtual void verifyAfterDownloadChosen() = 0;
+    virtual void recentFileChosen(int index) = 0;
     virtual void portChosen(int n) = 0;
     virtual void bpsChosen(int i) = 0;
     virtual void versionChosen() = 0;

@@ -269,6 +269,12 @@ void ProgramStop(Session &s)
     const QString axes = commonStart(s, true, false, nullptr);
     if (axes.isEmpty())
         return;
+    ProgramStopAxes(s, axes);
+    s.poll.RestartPollingIfOnLine();
+}
+
+void ProgramStopAxes(Session &s, const QString &axes)
+{
     if (jointForm(s, axes)) {
         const bool running = s.main.lblPrgStatus[0].text == kRun;
         s.link.SendCommand(running ? cmd::psp(axes) : cmd::edp(axes));
@@ -279,7 +285,6 @@ void ProgramStop(Session &s)
         stopOneAxis(s, axes, 0);
         stopOneAxis(s, axes, 1);
     }
-    s.poll.RestartPollingIfOnLine();
 }
 
 void ResetController(Session &s)

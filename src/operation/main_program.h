@@ -20,6 +20,9 @@ void HomeSearchStop(Session &s);
 void ProgramRun(Session &s);
 void ProgramStep(Session &s);
 void ProgramStop(Session &s);
+// The Stop button's commands for the axes' programs (pause a running one, else end it), with
+// polling already stopped.
+void ProgramStopAxes(Session &s, const QString &axes);
 void ResetController(Session &s);
 void PositionClear(Session &s, int axis);
 

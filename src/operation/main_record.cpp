@@ -13,6 +13,8 @@ MainRecord::MainRecord()
     for (int i = 0; i < 6; ++i)
         menuBps[i].text = QString::fromLatin1(speeds[i]);
     menuBps[5].checked = true;
+    for (Control &c : menuRecent)
+        c.visible = false;
 
     cmbSpeedR[0].selected = 0;
     cmbSpeedR[1].selected = 0;

@@ -85,6 +85,11 @@ struct MainRecord
     std::array<Control, 3> menuUpPara;
     std::array<Control, 3> menuDownPrg;
     std::array<Control, 3> menuDownPara;
+    // File menu: read back and compare after each download (checked), kept in the settings.
+    Control menuVerify{QStringLiteral("Verify after download")};
+    // File menu: the data files used last, most recent first (`tip` holds the full path);
+    // unused entries are hidden.
+    std::array<Control, 8> menuRecent;
 
     // Object name of the entry box whose whole text the logic wants selected (after a
     // complaint about it); the window selects it and empties this.

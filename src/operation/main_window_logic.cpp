@@ -2,6 +2,7 @@
 
 #include "core/strings.h"
 #include "operation/connection.h"
+#include "operation/compare_controller.h"
 #include "operation/file_menu.h"
 #include "operation/io_window.h"
 #include "operation/joystick_pad.h"
@@ -12,6 +13,7 @@
 #include "operation/parameter_window.h"
 #include "operation/position_teach.h"
 #include "operation/prg_edit_window.h"
+#include "operation/recent_files.h"
 #include "operation/session.h"
 #include "operation/shutdown.h"
 #include "transfer/download.h"
@@ -256,7 +258,8 @@ void MainWindowLogic::download(const QString &what, int item)
 {
     if (!connectForTransfer())
         return;
-    DownloadData(s_.transfer, what, transferAxis(item));
+    if (DownloadData(s_.transfer, what, transferAxis(item)))
+        VerifyAfterDownload(s_, what, transferAxis(item));
     if (s_.hooks.restoreFocus)
         s_.hooks.restoreFocus(QStringLiteral("frmMain"));
 }
@@ -264,6 +267,23 @@ void MainWindowLogic::download(const QString &what, int item)
 void MainWindowLogic::fileExit()
 {
     closeWindow();
+}
+
+void MainWindowLogic::compareChosen()
+{
+    CompareMenu(s_);
+    if (s_.hooks.restoreFocus)
+        s_.hooks.restoreFocus(QStringLiteral("frmMain"));
+}
+
+void MainWindowLogic::verifyAfterDownloadChosen()
+{
+    ToggleVerifyAfterDownload(s_);
+}
+
+void MainWindowLogic::recentFileChosen(int index)
+{
+    OpenRecentFile(s_, index);
 }
 
 void MainWindowLogic::closeWindow()

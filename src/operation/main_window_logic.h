@@ -46,6 +46,9 @@ public:
     void upload(const QString &what, int item) override;
     void download(const QString &what, int item) override;
     void fileExit() override;
+    void compareChosen() override;
+    void verifyAfterDownloadChosen() override;
+    void recentFileChosen(int index) override;
     void portChosen(int n) override;
     void bpsChosen(int i) override;
     void versionChosen() override;

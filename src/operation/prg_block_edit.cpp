@@ -162,6 +162,54 @@ bool lastRowsHoldText(const Session &s, const Block &b)
     return false;
 }
 
+// Hands the edit to the window's undo history when it changed the table.
+class Journal
+{
+public:
+    Journal(Session &s, const QString &name)
+        : s_(s), name_(name), before_(TakeProgramCells(s.program))
+    {}
+    void commit()
+    {
+        ProgramCells after = TakeProgramCells(s_.program);
+        if (after == before_)
+            return;
+        s_.prgEdit.journal.add({name_, std::move(before_), std::move(after)});
+        s_.views.touch();
+    }
+
+private:
+    Session &s_;
+    QString name_;
+    ProgramCells before_;
+};
+
+// The registers whose cells differ between two tables, per axis.
+struct ChangedRegisters
+{
+    std::array<std::vector<int>, 2> regs;
+    int first = kRegisterCount;
+    int last = -1;
+};
+
+ChangedRegisters changedRegisters(const Session &s, const ProgramCells &a, const ProgramCells &b)
+{
+    ChangedRegisters out;
+    const int lastColumn = s.program.lastColumn();
+    for (int reg = 0; reg < kRegisterCount && reg < a.rows.size() && reg < b.rows.size(); ++reg) {
+        for (int column = 1; column <= lastColumn; ++column) {
+            if (a.rows[reg].value(column - 1) == b.rows[reg].value(column - 1))
+                continue;
+            std::vector<int> &list = out.regs[column < kFirstYColumn ? AxisX : AxisY];
+            if (list.empty() || list.back() != reg)
+                list.push_back(reg);
+            out.first = std::min(out.first, reg);
+            out.last = std::max(out.last, reg);
+        }
+    }
+    return out;
+}
+
 void cancelInsert(Session &s)
 {
     EnableWindows(s, true);
@@ -176,6 +224,7 @@ void PrgCut(Session &s)
 {
     if (!begin(s))
         return;
+    Journal journal(s, QStringLiteral("Cut"));
     const Block b = selection(s);
     ShowEditMsg(s, QStringLiteral("Cut"), b.h, b.g);
     s.prgEdit.mClipText = s.program.blockText(b.rect());
@@ -185,6 +234,7 @@ void PrgCut(Session &s)
         s.program.clearBlock({i + 1, i + 1, b.e, b.c});
         rewriteRange(s, b, i, i);
     }
+    journal.commit();
     finish(s);
 }
 
@@ -204,10 +254,12 @@ void PrgPaste(Session &s)
         return;
     if (!begin(s))
         return;
+    Journal journal(s, QStringLiteral("Paste"));
     const Block b = selection(s);
     ShowEditMsg(s, QStringLiteral("Paste"), b.h, b.g);
     s.program.writeBlockText(b.rect(), s.prgEdit.mClipText);
     rewriteRange(s, b, b.h - 1, b.g - 1);
+    journal.commit();
     finish(s);
 }
 
@@ -215,10 +267,12 @@ void PrgDelete(Session &s)
 {
     if (!begin(s))
         return;
+    Journal journal(s, QStringLiteral("Delete"));
     const Block b = selection(s);
     moveBlock(s, b, true);
     ShowEditMsg(s, QStringLiteral("Delete"), b.h - 1, kLastRegister);
     rewriteRange(s, b, b.h - 1, kLastRegister);
+    journal.commit();
     finish(s);
 }
 
@@ -234,9 +288,44 @@ void PrgInsert(Session &s)
             return;
         }
     }
+    Journal journal(s, QStringLiteral("Insert"));
     moveBlock(s, b, false);
     ShowEditMsg(s, QStringLiteral("Insert"), b.h - 1, kLastRegister);
     rewriteRange(s, b, b.h - 1, kLastRegister);
+    journal.commit();
+    finish(s);
+}
+
+bool PrgEditUndoAllowed(Session &s)
+{
+    if (!s.prgEdit.mEditFlg)
+        return true;
+    showMessage(s.prompter, Str(kEditingMessage));
+    return false;
+}
+
+void PrgApplyEdit(Session &s, const ProgramEdit &edit, bool undo)
+{
+    if (!begin(s))
+        return;
+    const ProgramCells &from = undo ? edit.after : edit.before;
+    const ProgramCells &to = undo ? edit.before : edit.after;
+    const ChangedRegisters changed = changedRegisters(s, from, to);
+    const QString name = undo ? QStringLiteral("Undo") : QStringLiteral("Redo");
+    ShowEditMsg(s, name, changed.first, changed.last);
+    // Only the cells the edit changed go back: later changes elsewhere stay.
+    for (int reg = 0; reg < kRegisterCount && reg < to.rows.size(); ++reg) {
+        for (int column = 1; column <= s.program.lastColumn(); ++column) {
+            if (from.rows[reg].value(column - 1) != to.rows[reg].value(column - 1))
+                s.program.setCell(reg + 1, column, to.rows[reg].value(column - 1));
+        }
+    }
+    for (Axis axis : {AxisX, AxisY}) {
+        for (int reg : changed.regs[axis]) {
+            showRegister(s, reg);
+            rewrite(s, axis, reg);
+        }
+    }
     finish(s);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/view_state.h"
+#include "operation/program_edit_journal.h"
 
 #include <array>
 
@@ -105,6 +106,7 @@ struct PrgEditRecord
     std::array<int, 2> LastSpeedIndex{};
     QString mClipText;
     bool mClipFilled = false; // something was cut or copied
+    ProgramEditJournal journal;
 
     PrgFocus focus = PrgFocus::None;
     int focusSerial = 0;

@@ -329,7 +329,10 @@ bool EnterPrgRow(Session &s)
     const bool okY = !two || checkAxis(s, 1);
     if (!okX || !okY)
         return false;
+    ProgramCells before = TakeProgramCells(s.program);
     SetPrgRow(s);
+    if (ProgramCells after = TakeProgramCells(s.program); !(after == before))
+        s.prgEdit.journal.add({QStringLiteral("Enter"), std::move(before), std::move(after)});
     if (!s.state.PortOnline) {
         s.program.PrgChanged[AxisX] = true;
         if (two)

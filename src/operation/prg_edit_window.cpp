@@ -83,11 +83,19 @@ QString referenceLabel(Session &s, const QString &title, int axis, int firstRow,
     return text;
 }
 
+// A table filled anew (upload, data file, model) cannot take earlier edits back.
+void endUndoHistory(PrgEditRecord &r)
+{
+    r.journal.edits.clear();
+    ++r.journal.reset;
+}
+
 } // namespace
 
 void GridSetUp(Session &s)
 {
     PrgEditRecord &r = s.prgEdit;
+    endUndoHistory(r);
     s.program.PrgLoading = true;
     r.mEditFlg = false;
     r.mBlockMoveFlg = false;
@@ -221,6 +229,7 @@ void PrgReset(Session &s)
 void PrgEditAfterFill(Session &s)
 {
     PrgEditRecord &r = s.prgEdit;
+    endUndoHistory(r);
     r.txtReg.text = QStringLiteral("0");
     r.VScroll1.selected = 0;
     selectGridRow(s, 1);

@@ -5,6 +5,8 @@
 #include "core/view_state.h"
 #include "link/link.h"
 #include "operation/dry_run_record.h"
+#include "operation/compare_record.h"
+#include "operation/data_file_record.h"
 #include "operation/io_record.h"
 #include "operation/joy_record.h"
 #include "operation/main_record.h"
@@ -75,6 +77,8 @@ public:
     EditMsgRecord editMsg;
     JoyRecord joy;
     DryRunRecord dryRun;
+    CompareRecord compare;
+    DataFileRecord dataFile;
     ViewNotifier views;
     Prompter &prompter;
     Settings &settings;

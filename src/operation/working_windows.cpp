@@ -47,6 +47,7 @@ void EnableWorkingWindows(Session &s, bool enabled)
     s.io.enabled = enabled;
     s.joy.enabled = enabled;
     s.dryRun.enabled = enabled;
+    s.compare.enabled = enabled;
     s.views.touch();
 }
 

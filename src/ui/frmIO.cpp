@@ -1,4 +1,5 @@
 #include "ui/frmIO.h"
+#include "ui/control_help.h"
 
 #include "operation/io_window.h"
 #include "operation/session.h"
@@ -101,6 +102,8 @@ void frmIO::buildCn3(int top)
             const int y = 330 + kPitch * row;
             pctCN3Input_[i.bit] = lamp(in, indexed("pctCN3Input", i.bit), left, y);
             const QString text = QLatin1String(i.caption);
+            describe(pctCN3Input_[i.bit], QStringLiteral("CN3 input %1 lamp").arg(text),
+                     QStringLiteral("CN3 parallel input %1").arg(text));
             QLabel *c = caption(in, indexed("lblInputCN3", i.bit), text, left, y);
             if (i.bit == 3) {
                 c->setObjectName(QStringLiteral("lblInputCN3Y"));
@@ -132,6 +135,9 @@ void frmIO::buildAxis(int axis, int top)
             const int left = 150 + 1500 * col;
             const int y = 300 + kPitch * row;
             lamps[i.bit] = lamp(in, indexed(axis == 0 ? "pctXInput" : "pctYInput", i.bit), left, y);
+            const QString signal =
+                QStringLiteral("%1 input %2").arg(axis == 0 ? "X" : "Y", QLatin1String(i.caption));
+            describe(lamps[i.bit], signal + QStringLiteral(" lamp"), signal);
             QLabel *c = caption(in, indexed(axis == 0 ? "lblInputX" : "lblInputY", i.bit),
                                 QLatin1String(i.caption), left, y);
             if (axis == 1)
@@ -149,6 +155,11 @@ void frmIO::buildOutput(QWidget *parent, int k, int left, int top)
     lblOutput_[k] = caption(parent, indexed("lblOutput", k), s_.io.lblOutput[k].text, left, top);
     pctOutput_[k]->installEventFilter(this);
     lblOutput_[k]->installEventFilter(this);
+    const char *outputs[] = {"X Out0", "X Drive", "X Error", "Y Out0", "Y Drive", "Y Error"};
+    const QString signal = QStringLiteral("%1 output").arg(QLatin1String(outputs[k]));
+    const QString tip = signal + QStringLiteral(": double-click to switch it on or off");
+    describe(pctOutput_[k], signal + QStringLiteral(" lamp"), tip);
+    describe(lblOutput_[k], signal, tip);
 }
 
 bool frmIO::eventFilter(QObject *watched, QEvent *event)

@@ -1,4 +1,5 @@
 #include "ui/frmJOY.h"
+#include "ui/control_help.h"
 
 #include "operation/joystick_drive.h"
 #include "operation/joystick_pad.h"
@@ -66,6 +67,7 @@ frmJOY::frmJOY(Session &session, QWidget *parent)
     cmdClose_ = kit::button(this, QStringLiteral("cmdClose"), QStringLiteral("Close"), kDarkCyan);
     layout_.place(cmdClose_, 2550, 2400, 840, 420);
     connect(cmdClose_, &QPushButton::clicked, this, [this] { JoyClose(s_); });
+    describeJoystickWindow(this);
     refit();
     connect(&s_.views, &ViewNotifier::changed, this, &frmJOY::render);
     placeAtScreenEdge();
@@ -172,6 +174,12 @@ void frmJOY::render()
         setEnabled(r.enabled);
     for (int i = 0; i < 4; ++i) {
         renderButton(cmdRun_[i], r.cmdRun[i]);
+        if (const QString name = jogAccessibleName(r.cmdRun[i].text);
+            cmdRun_[i]->accessibleName() != name) {
+            cmdRun_[i]->setAccessibleName(name);
+            cmdRun_[i]->setToolTip(QStringLiteral("Jog ") + name.chopped(4) +
+                                   QStringLiteral(" (the lists on the right choose the axes)"));
+        }
         renderButton(cmdRunXY_[i], r.cmdRunXY[i]);
     }
     for (int i = 0; i < 5; ++i)

@@ -1,6 +1,7 @@
 #include "ui/frmMain.h"
 
 #include "operation/main_events.h"
+#include "ui/control_help.h"
 #include "ui/control_render.h"
 #include "ui/data_file_drop.h"
 #include "ui/hold_watch.h"
@@ -86,6 +87,7 @@ frmMain::frmMain(MainRecord &record, ViewNotifier &views, MainEvents &events,
     buildRightColumn();
     buildErrorLine();
     buildMenus();
+    describeMainWindow(this);
     wireJog();
     wireEntries();
     installKeyPreview();
@@ -400,20 +402,54 @@ void frmMain::buildFileMenu(QMenu *file)
 {
     QAction *open = file->addAction(QStringLiteral("Open(&O)..."));
     open->setObjectName(QStringLiteral("menuOpen"));
+    open->setShortcut(QKeySequence::Open);
     connect(open, &QAction::triggered, this,
             [this] { later(this, [this] { events_.fileOpen(); }); });
     QAction *save = file->addAction(QStringLiteral("Save(&S)..."));
     save->setObjectName(QStringLiteral("menuSave"));
+    save->setShortcut(QKeySequence::Save);
     connect(save, &QAction::triggered, this,
             [this] { later(this, [this] { events_.fileSave(); }); });
     file->addSeparator();
     buildTransferMenu(file, QStringLiteral("Upload"), true);
     buildTransferMenu(file, QStringLiteral("Download"), false);
+    buildCompareItems(file);
+    file->addSeparator();
+    buildRecentItems(file);
     file->addSeparator();
     QAction *exit = file->addAction(QStringLiteral("Exit(&X)"));
     exit->setObjectName(QStringLiteral("menuExit"));
+    exit->setShortcut(QKeySequence::Quit);
     connect(exit, &QAction::triggered, this,
             [this] { later(this, [this] { events_.fileExit(); }); });
+}
+
+void frmMain::buildCompareItems(QMenu *file)
+{
+    QAction *compare = file->addAction(QStringLiteral("Compare with Controller..."));
+    compare->setObjectName(QStringLiteral("menuCompare"));
+    compare->setStatusTip(QStringLiteral("Read the controller and list every value that differs "
+                                         "from the tool's data or a data file"));
+    connect(compare, &QAction::triggered, this,
+            [this] { later(this, [this] { events_.compareChosen(); }); });
+    menuVerify_ = file->addAction(rec_.menuVerify.text);
+    menuVerify_->setObjectName(QStringLiteral("menuVerify"));
+    menuVerify_->setCheckable(true);
+    menuVerify_->setStatusTip(
+        QStringLiteral("After each download, read the controller back and compare"));
+    connect(menuVerify_, &QAction::triggered, this,
+            [this] { later(this, [this] { events_.verifyAfterDownloadChosen(); }); });
+}
+
+void frmMain::buildRecentItems(QMenu *file)
+{
+    for (int i = 0; i < int(menuRecent_.size()); ++i) {
+        menuRecent_[i] = file->addAction(QString());
+        menuRecent_[i]->setObjectName(kit::indexed("menuRecent", i));
+        menuRecent_[i]->setVisible(false);
+        connect(menuRecent_[i], &QAction::triggered, this,
+                [this, i] { later(this, [this, i] { events_.recentFileChosen(i); }); });
+    }
 }
 
 QMenu *frmMain::buildTransferMenu(QMenu *parent, const QString &title, bool upload)
@@ -801,6 +837,9 @@ void frmMain::renderMenus()
         renderAction(menuDownPrg_[i], rec_.menuDownPrg[i]);
         renderAction(menuDownPara_[i], rec_.menuDownPara[i]);
     }
+    renderAction(menuVerify_, rec_.menuVerify, true);
+    for (std::size_t i = 0; i < menuRecent_.size(); ++i)
+        renderAction(menuRecent_[i], rec_.menuRecent[i]);
 }
 
 } // namespace klx

@@ -107,6 +107,8 @@ private:
     std::array<QAction *, 3> menuUpPara_{};
     std::array<QAction *, 3> menuDownPrg_{};
     std::array<QAction *, 3> menuDownPara_{};
+    QAction *menuVerify_ = nullptr;
+    std::array<QAction *, 8> menuRecent_{};
 
     struct ScaledFont
     {
@@ -129,6 +131,8 @@ private:
     void buildErrorLine();
     void buildMenus();
     void buildFileMenu(QMenu *file);
+    void buildCompareItems(QMenu *file);
+    void buildRecentItems(QMenu *file);
     QMenu *buildTransferMenu(QMenu *parent, const QString &title, bool upload);
     void buildOptionMenu(QMenu *option);
     void wireJog();

@@ -1,5 +1,7 @@
 #include "ui/frmParameter.h"
+#include "ui/control_help.h"
 
+#include "operation/editor_titles.h"
 #include "operation/parameter_window.h"
 #include "operation/session.h"
 #include "ui/control_render.h"
@@ -119,6 +121,7 @@ void frmParameter::buildModePage()
                            [this, a, item, position] { ModeListChosen(s_, a, item, position); });
             });
             cmbMode_[a][item] = c;
+            describe(c, axisItemName(a, s_.parameter.lblHead[head].text));
         }
     }
 }
@@ -148,6 +151,7 @@ void frmParameter::buildParameterPage()
                 ParamBoxEdited(s_, {a, row}, text);
             });
             txtPara_[a][row] = e;
+            describe(e, axisItemName(a, s_.parameter.lblParaHead[row].text));
         }
     }
     auto *frame = new QGroupBox(QStringLiteral("Rang of Value"), p);
@@ -176,6 +180,7 @@ void frmParameter::buildHomePage()
                            [this, a, item, position] { HomeListChosen(s_, a, item, position); });
             });
             cmbHome_[a][item] = c;
+            describe(c, axisItemName(a, s_.parameter.lblHead[head].text));
         }
     }
 }
@@ -282,8 +287,10 @@ void frmParameter::render()
     if (!s_.parameter.windowVisible && isHidden())
         return;
     const ParameterRecord &r = s_.parameter;
-    if (windowTitle() != r.title)
-        setWindowTitle(r.title);
+    const QString title = EditorWindowTitle(s_, r.title);
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    setWindowModified(ParametersModified(s_));
     if (SSTab1_->currentIndex() != r.SSTab1.selected) {
         const QSignalBlocker block(SSTab1_);
         SSTab1_->setCurrentIndex(r.SSTab1.selected);

@@ -1,6 +1,8 @@
 #include "ui/frmPrgEdit.h"
+#include "ui/control_help.h"
 
 #include "operation/dry_run_window.h"
+#include "operation/editor_titles.h"
 #include "operation/prg_block_edit.h"
 #include "operation/prg_edit_row.h"
 #include "operation/prg_edit_window.h"
@@ -8,6 +10,7 @@
 #include "ui/control_render.h"
 #include "ui/frmEditMsg.h"
 #include "ui/program_grid_model.h"
+#include "ui/program_undo.h"
 #include "ui/widget_kit.h"
 
 #include <QAction>
@@ -80,6 +83,7 @@ frmPrgEdit::frmPrgEdit(Session &session, QWidget *parent)
     buildButtons();
     buildReferenceLabels();
     buildMenus();
+    describeProgramEditWindow(this);
     wireGrid();
     wireRegister();
     refit();
@@ -246,12 +250,18 @@ void frmPrgEdit::buildMenus()
         menuFile_[i] = file->addAction(s_.prgEdit.menuFile[i].text);
         menuFile_[i]->setObjectName(indexed("menuFile", i));
     }
+    menuFile_[0]->setShortcut(QKeySequence::Open);
+    menuFile_[1]->setShortcut(QKeySequence::Save);
     connect(menuFile_[0], &QAction::triggered, this,
             [this] { kit::later(this, [this] { PrgFileOpen(s_); }); });
     connect(menuFile_[1], &QAction::triggered, this,
             [this] { kit::later(this, [this] { PrgFileSave(s_); }); });
     QMenu *edit = menuBar()->addMenu(QStringLiteral("Edit(&E)"));
     edit->setObjectName(QStringLiteral("menuEditMenu"));
+    undo_ = new ProgramUndo(s_, this);
+    edit->addAction(undo_->undoAction());
+    edit->addAction(undo_->redoAction());
+    edit->addSeparator();
     void (*const items[])(Session &) = {PrgCut, PrgCopy, PrgPaste, nullptr, PrgDelete, PrgInsert};
     for (int i = 0; i < 6; ++i) {
         if (!items[i]) {
@@ -548,9 +558,13 @@ void frmPrgEdit::render()
     // times a second.
     if (!s_.prgEdit.windowVisible && isHidden())
         return;
+    if (undo_)
+        undo_->takeEdits();
     const PrgEditRecord &r = s_.prgEdit;
-    if (windowTitle() != r.title)
-        setWindowTitle(r.title);
+    const QString title = EditorWindowTitle(s_, r.title);
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    setWindowModified(ProgramModified(s_));
     for (int i = 0; i < 2; ++i) {
         renderLabel(lblHead_[i], r.lblHead[i]);
         layout_.place(lblHead_[i], i == 0 ? 520 : 5440, 60, r.lblHeadWidth[i], 240);

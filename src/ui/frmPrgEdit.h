@@ -24,6 +24,7 @@ namespace klx {
 
 class frmEditMsg;
 class ProgramGridModel;
+class ProgramUndo;
 class Session;
 
 // The program edit window: the program table in a grid, one register of both axes in the
@@ -41,6 +42,7 @@ public:
     void allowClose() { closing_ = true; }
     QTableView *grid() const { return MSFlexGrid1_; }
     frmEditMsg *editMessage() const { return editMsg_; }
+    ProgramUndo *undoHistory() const { return undo_; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -80,6 +82,7 @@ private:
     std::array<QAction *, 6> menuEdit_{};
     QAction *menuDryRun_ = nullptr;
     frmEditMsg *editMsg_ = nullptr;
+    ProgramUndo *undo_ = nullptr;
 
     void buildGrid();
     void buildEditRow();

@@ -102,7 +102,8 @@ TEST_F(FrmParameterTest, OneAxisModelDisablesTheYColumn)
 {
     useModel("QT830K");
     ui::settle();
-    EXPECT_EQ(w.windowTitle(), "KLX-1RT Parameter/Mode");
+    EXPECT_EQ(w.windowTitle(), "KLX-1RT Parameter/Mode[*]");
+    EXPECT_FALSE(w.isWindowModified());
     EXPECT_FALSE(box(1, 0)->isEnabled());
     EXPECT_FALSE(ui::child<QComboBox>(&w, "cmbModeYaxis(10)")->isEnabled());
     EXPECT_TRUE(box(0, 0)->isEnabled());

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 
@@ -294,6 +295,60 @@ TEST_F(FrmPrgEditTest, EveryColumnHeadShowsWhole)
         const QString head = grid()->model()->headerData(c, Qt::Horizontal).toString();
         EXPECT_LE(metrics.horizontalAdvance(head), header->sectionSize(c)) << head.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrmPrgEditTest, CtrlZUndoesADeleteAndCtrlYRedoesIt)
+{
+    for (int i = 0; i < kRegisterCount; ++i)
+        put(AxisX, i, {"JMP", QString::number(i)});
+    ui::settle();
+    const QString before = s.program.blockText({1, 64, 1, 11});
+    ui::clickCell(grid(), 2, 0);
+    ui::key(grid(), Qt::Key_Delete);
+    ASSERT_TRUE(waitFor([this] { return cell(3, 2) == "3"; }));
+    const QString after = s.program.blockText({1, 64, 1, 11});
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    grid()->setFocus();
+    auto *undo = w.findChild<QAction *>(QStringLiteral("menuUndo"));
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(undo->text(), "Undo Delete");
+    ui::key(grid(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return s.program.blockText({1, 64, 1, 11}) == before; }));
+    ui::key(grid(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return s.program.blockText({1, 64, 1, 11}) == after; }));
+    ui::key(grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    runEvents(100);
+    EXPECT_EQ(s.program.blockText({1, 64, 1, 11}), after) << "nothing more to redo";
+    ui::key(grid(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return s.program.blockText({1, 64, 1, 11}) == before; }));
+    ui::key(grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(waitFor([&] { return s.program.blockText({1, 64, 1, 11}) == after; }));
+}
+
+TEST_F(FrmPrgEditTest, TheEditMenuBeginsWithUndoAndRedoAndTheirKeys)
+{
+    auto *menu = w.findChild<QMenu *>(QStringLiteral("menuEditMenu"));
+    ASSERT_TRUE(menu);
+    const QList<QAction *> items = menu->actions();
+    ASSERT_GE(items.size(), 3);
+    EXPECT_EQ(items[0]->objectName(), "menuUndo");
+    EXPECT_EQ(items[1]->objectName(), "menuRedo");
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(items[1]->shortcuts(),
+              QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
+    EXPECT_FALSE(items[0]->isEnabled()) << "nothing to undo yet";
+    // The File menu's Open and Save have the desktop's keys.
+    EXPECT_EQ(w.findChild<QAction *>(QStringLiteral("menuFile(0)"))->shortcut(),
+              QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(w.findChild<QAction *>(QStringLiteral("menuFile(1)"))->shortcut(),
+              QKeySequence(QKeySequence::Save));
 }
 
 } // namespace

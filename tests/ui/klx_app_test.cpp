@@ -187,6 +187,7 @@ TEST(KlxApp, ScreenshotsRenderEveryWindowWithoutADisplay)
                              "frmIO.png",
                              "frmJOY.png",
                              "frmEditMsg.png",
+                             "frmCompare.png",
                              "frmIO-one-axis.png"})
         EXPECT_TRUE(files.contains(QLatin1String(name))) << name;
 }

@@ -44,6 +44,9 @@ public:
     void upload(const QString &w, int item) override { add("upload", w, item); }
     void download(const QString &w, int item) override { add("download", w, item); }
     void fileExit() override { calls << QStringLiteral("fileExit"); }
+    void compareChosen() override { calls << QStringLiteral("compareChosen"); }
+    void verifyAfterDownloadChosen() override { calls << QStringLiteral("verifyChosen"); }
+    void recentFileChosen(int i) override { add("recentFileChosen", i); }
     void portChosen(int n) override { add("portChosen", n); }
     void bpsChosen(int i) override { add("bpsChosen", i); }
     void versionChosen() override { calls << QStringLiteral("versionChosen"); }

@@ -1,12 +1,10 @@
-#include "data_compare.h"
+#include "operation/data_compare.h"
 
 #include "datafile/data_format.h"
 
 #include <functional>
 
-namespace klxctl {
-
-using namespace klx;
+namespace klx {
 
 namespace {
 
@@ -102,4 +100,4 @@ QString describe(const Difference &d)
         .arg(axisText(d.axis), d.item, d.fileValue, d.controllerValue);
 }
 
-} // namespace klxctl
+} // namespace klx

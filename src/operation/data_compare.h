@@ -7,12 +7,12 @@
 #include <QList>
 #include <QString>
 
-namespace klxctl {
+namespace klx {
 
 // One value that differs between a data file and the controller.
 struct Difference
 {
-    klx::Axis axis = klx::AxisX;
+    Axis axis = AxisX;
     QString item; // "Jog Speed 1", "mode Limit Active Level", "register 5 Data"
     QString fileValue;
     QString controllerValue;
@@ -23,14 +23,14 @@ struct CompareScope
 {
     bool parameters = true;
     bool programs = true;
-    QList<klx::Axis> axes;
+    QList<Axis> axes;
 };
 
 // The parameters and programs of one side: the data file's or the controller's.
 struct DataSide
 {
-    const klx::ParamSet &params;
-    const klx::ProgramTable &program;
+    const ParamSet &params;
+    const ProgramTable &program;
 };
 
 // Every difference, compared in the data file's own number form, so a file written from the
@@ -41,4 +41,4 @@ QList<Difference> compareData(const DataSide &file, const DataSide &controller,
 // "X  Jog Speed 1: file 100, controller 1500".
 QString describe(const Difference &d);
 
-} // namespace klxctl
+} // namespace klx

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class QKeyEvent;
+class QWidget;
+
+namespace klx {
+
+// The keyboard stop of every window of the application, installed on the application:
+// Esc and Pause call `stop` whatever control has the focus, also while a message box is
+// open. The key then goes on to the focused control, so Esc still cancels an edit or closes
+// a window as before. Space presses none of the buttons given to `guardSpace`, those that
+// start motion: a key that starts an axis must be a deliberate one.
+class StopKey : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StopKey(std::function<void()> stop, QObject *parent = nullptr);
+
+    void guardSpace(QWidget *button);
+    static bool isStopKey(const QKeyEvent *key);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool spaceOnGuardedButton(QObject *watched, const QKeyEvent *key) const;
+    bool propagatedFromLast(QObject *watched, const QEvent *event) const;
+
+    std::function<void()> stop_;
+    std::vector<QPointer<QWidget>> guarded_;
+    // A key press not taken by a control is offered to its parents as the same event: the
+    // stop runs for the first receiver only.
+    const QEvent *lastEvent_ = nullptr;
+    QPointer<QObject> lastReceiver_;
+    bool stopping_ = false;
+};
+
+} // namespace klx

@@ -1,0 +1,248 @@
+// The keyboard stop in every working window of the application on its simulated controller:
+// Esc and Pause stop what moves, with the command its own Stop button sends, wherever the
+// focus is, and also while a message box is open; Space starts nothing.
+#include "application.h"
+#include "core/controller.h"
+#include "operation/session.h"
+#include "support/scripted_prompter.h"
+#include "support/wait_for.h"
+#include "ui/frmIO.h"
+#include "ui/frmJOY.h"
+#include "ui/frmMain.h"
+#include "ui/frmParameter.h"
+#include "ui/frmPrgEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace klx;
+
+namespace {
+
+Options simulatorOptions()
+{
+    Options o;
+    o.simulator = QStringLiteral("QT850KW");
+    return o;
+}
+
+struct App
+{
+    ScriptedPrompter prompter;
+    Application app;
+    Session &s = app.session();
+    klxsim::Controller &sim = *app.simulator();
+
+    explicit App(bool scripted = true) : app(simulatorOptions(), scripted ? &prompter : nullptr) {}
+
+    bool online()
+    {
+        return app.start() &&
+               waitFor([this] { return s.state.OnLine && !s.state.TransferActive; }, 60000);
+    }
+    QAbstractButton *button(const char *name)
+    {
+        return app.mainWindow().findChild<QAbstractButton *>(QLatin1String(name));
+    }
+    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    bool moving() const
+    {
+        for (klxsim::Axis a : {klxsim::Axis::X, klxsim::Axis::Y})
+            if (sim.isBusy(a) || sim.isHoming(a) ||
+                sim.programState(a) == klxsim::ProgramState::Running)
+                return true;
+        return false;
+    }
+    // The operator's commands, without the polling requests.
+    QStringList commands() const
+    {
+        static const QStringList polls{"POS",   "SPD",   "IDC X", "IDC Y", "INR X",
+                                       "INR Y", "ERD X", "ERD Y", "VER"};
+        QStringList out;
+        for (const QString &line : sim.receivedLines())
+            if (!polls.contains(line))
+                out << line;
+        return out;
+    }
+    bool idleAgain()
+    {
+        return waitFor([this] {
+            return !moving() && button("cmdRun(2)")->isEnabled() &&
+                   button("cmdHome(0)")->isEnabled() && button("cmdProgram(0)")->isEnabled();
+        });
+    }
+    std::vector<QWidget *> windows()
+    {
+        return {&app.mainWindow(), &app.programEditWindow(), &app.parameterWindow(),
+                &app.ioWindow(), &app.joystickWindow()};
+    }
+};
+
+// The control a key goes to in `window`: its focused control, else its first that takes the
+// focus.
+QWidget *keyTarget(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    if (QWidget *f = window->focusWidget())
+        return f;
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (w->focusPolicy() != Qt::NoFocus && w->isVisible() && w->isEnabled())
+            return w;
+    return window;
+}
+
+struct Motion
+{
+    const char *name;
+    std::function<void(App &)> start;
+    QString stopCommand;
+};
+
+// A home search towards a home sensor far away, which runs until it is stopped.
+void searchHome(App &a)
+{
+    klxsim::MachineLayout far;
+    far.home = -100000000;
+    far.limitsFitted = false;
+    {
+        CommandBracket bracket(a.s.poll);
+        for (const auto &[axis, name] : {std::pair{klxsim::Axis::X, QStringLiteral("X")},
+                                         std::pair{klxsim::Axis::Y, QStringLiteral("Y")}}) {
+            a.sim.setMachineLayout(axis, far);
+            bracket.send(QStringLiteral("IHS %1F1,0003").arg(name)); // step 1 towards minus
+            bracket.send(QStringLiteral("SET ") + name);
+        }
+    }
+    a.click("cmdHome(0)");
+}
+
+class StopKeyMotion : public ::testing::TestWithParam<Motion>
+{};
+
+TEST_P(StopKeyMotion, StopsFromEveryWorkingWindowWithEitherKey)
+{
+    App a;
+    ASSERT_TRUE(a.online());
+    int n = 0;
+    for (QWidget *window : a.windows()) {
+        const Qt::Key key = n++ % 2 ? Qt::Key_Pause : Qt::Key_Escape;
+        SCOPED_TRACE(window->objectName().toStdString());
+        ASSERT_TRUE(a.idleAgain());
+        GetParam().start(a);
+        ASSERT_TRUE(waitFor([&a] { return a.moving(); }));
+        QWidget *target = keyTarget(window);
+        a.sim.clearLogs();
+        QTest::keyClick(target, key);
+        EXPECT_TRUE(waitFor([&a] { return !a.moving(); }));
+        EXPECT_EQ(a.commands(), QStringList{GetParam().stopCommand});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motions, StopKeyMotion,
+                         ::testing::Values(Motion{"ContinuousJog",
+                                                  [](App &a) {
+                                                      a.click("optJog(1)");
+                                                      a.click("cmdRun(2)");
+                                                  },
+                                                  "STO X"},
+                                           Motion{"PresetJog",
+                                                  [](App &a) {
+                                                      a.click("optJog(2)");
+                                                      a.click("cmdRun(1)");
+                                                  },
+                                                  "STO Y"},
+                                           Motion{"HomeSearch", [](App &a) { searchHome(a); },
+                                                  "OGE XY"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(StopKey, AProgramPausesThenEndsAsItsStopButtonDoesFromEveryWindow)
+{
+    App a;
+    ASSERT_TRUE(a.online());
+    for (QWidget *window : a.windows()) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        ASSERT_TRUE(a.idleAgain());
+        a.click("cmdProgram(0)");
+        ASSERT_TRUE(waitFor([&a] { return a.s.main.lblPrgStatus[0].text == "Run"; }));
+        QWidget *target = keyTarget(window);
+        a.sim.clearLogs();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_TRUE(waitFor([&a] { return a.s.main.lblPrgStatus[1].text == "Pause"; }));
+        QTest::keyClick(target, Qt::Key_Pause);
+        EXPECT_TRUE(waitFor([&a] { return a.s.main.lblPrgStatus[0].text.isEmpty(); }));
+        EXPECT_EQ(a.commands(), QStringList({"PSP XY", "EDP XY"}));
+        EXPECT_EQ(a.sim.programState(klxsim::Axis::X), klxsim::ProgramState::Idle);
+    }
+}
+
+TEST(StopKey, StopsWhileAMessageBoxOfTheToolIsOpenAndTheBoxStillTakesTheKey)
+{
+    App a(false);
+    ASSERT_TRUE(a.online());
+    a.click("optJog(1)");
+    a.click("cmdRun(2)");
+    ASSERT_TRUE(waitFor([&a] { return a.moving(); }));
+    a.sim.clearLogs();
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+        waitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); });
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QWidget *target = box->focusWidget() ? box->focusWidget() : box;
+        pressed = true;
+        QTest::keyClick(target, Qt::Key_Escape);
+    });
+    const Answer answer = a.s.prompter.message({QStringLiteral("Question"), Buttons::OkCancel});
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(answer, Answer::Cancel);
+    EXPECT_TRUE(waitFor([&a] { return !a.moving(); }));
+    EXPECT_EQ(a.commands(), QStringList{"STO X"});
+}
+
+TEST(StopKey, OffLineAndAtRestItSendsAndAsksNothing)
+{
+    App a;
+    QWidget *target = keyTarget(&a.app.mainWindow());
+    QTest::keyClick(target, Qt::Key_Escape);
+    QTest::keyClick(target, Qt::Key_Pause);
+    runEvents(100);
+    EXPECT_TRUE(a.sim.receivedLines().isEmpty());
+    EXPECT_TRUE(a.prompter.shown.isEmpty());
+
+    ASSERT_TRUE(a.online());
+    ASSERT_TRUE(a.idleAgain());
+    a.sim.clearLogs();
+    QTest::keyClick(keyTarget(&a.app.mainWindow()), Qt::Key_Escape);
+    runEvents(200);
+    EXPECT_TRUE(a.commands().isEmpty()) << a.commands().join(' ').toStdString();
+}
+
+TEST(StopKey, SpaceOnTheStartButtonsStartsNothing)
+{
+    App a;
+    ASSERT_TRUE(a.online());
+    ASSERT_TRUE(a.idleAgain());
+    a.click("optJog(1)");
+    a.sim.clearLogs();
+    for (const char *name : {"cmdRun(2)", "cmdHome(0)", "cmdProgram(0)", "cmdProgram(1)"}) {
+        QAbstractButton *b = a.button(name);
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Space);
+    }
+    runEvents(300);
+    EXPECT_TRUE(a.commands().isEmpty()) << a.commands().join(' ').toStdString();
+    EXPECT_FALSE(a.moving());
+    // Other buttons keep Space: it opens the input/output window.
+    QAbstractButton *io = a.button("cmdDsp(2)");
+    io->setFocus();
+    QTest::keyClick(io, Qt::Key_Space);
+    EXPECT_TRUE(waitFor([&a] { return a.app.ioWindow().isVisible(); }));
+}
+
+} // namespace
