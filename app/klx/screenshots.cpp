@@ -3,8 +3,8 @@
 #include "application.h"
 
 #include "core/strings.h"
-#include "operation/dry_run_window.h"
 #include "operation/compare_controller.h"
+#include "operation/dry_run_window.h"
 #include "operation/io_window.h"
 #include "operation/joystick_pad.h"
 #include "operation/main_entries.h"

@@ -1,9 +1,9 @@
 #include "operation/compare_controller.h"
 
+#include "operation/connection.h"
 #include "operation/data_compare.h"
 #include "operation/file_menu.h"
 #include "operation/session.h"
-#include "operation/connection.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
 

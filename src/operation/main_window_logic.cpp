@@ -1,8 +1,8 @@
 #include "operation/main_window_logic.h"
 
 #include "core/strings.h"
-#include "operation/connection.h"
 #include "operation/compare_controller.h"
+#include "operation/connection.h"
 #include "operation/file_menu.h"
 #include "operation/io_window.h"
 #include "operation/joystick_pad.h"
