@@ -87,8 +87,11 @@ QString speedField(const Session &s, Axis axis)
 
 void sendBothDrive(Session &s, const Signs &signs)
 {
+    const int stops = s.state.StopKeyCount;
     s.link.SendCommand(cmd::spdBoth(speedField(s, AxisX), speedField(s, AxisY)));
     s.link.WaitMs(s.state.CommandWait);
+    if (s.state.StopKeyCount != stops)
+        return; // the operator stopped before the move went out
     if (selectedJogMode(s) == JogMode::Preset)
         s.link.SendCommand(
             cmd::picBoth(signs.x, presetPulses(s, AxisX), signs.y, presetPulses(s, AxisY)));

@@ -152,10 +152,13 @@ void DriveStart(Session &s, int Index)
     }
     st.JogRunning[axis] = true;
     BtnEnabledJogExec(s, false);
+    const int stops = st.StopKeyCount;
     s.link.SendCommand(speedCommand(s, axis, optionSpeed(s, axis, selectedSpeedOption(s))));
     s.link.WaitMs(st.CommandWait);
-    s.link.SendCommand(moveCommand(s, mode, axis, driveSign(Index)));
-    s.link.WaitMs(st.CommandWait);
+    if (st.StopKeyCount == stops) {
+        s.link.SendCommand(moveCommand(s, mode, axis, driveSign(Index)));
+        s.link.WaitMs(st.CommandWait);
+    }
     s.poll.GetStatusStart();
     if (scan) {
         if (st.DriveStopRequested) {

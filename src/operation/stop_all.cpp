@@ -38,6 +38,7 @@ void StopEverything(Session &s)
 {
     if (!s.state.PortOnline || s.state.TransferActive)
         return;
+    ++s.state.StopKeyCount;
     const StopPlan plan = planStop(s);
     if (plan.empty())
         return;

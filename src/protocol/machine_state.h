@@ -59,6 +59,9 @@ struct MachineState : LinkState
     bool DriveStarting = false;
     bool DriveStopRequested = false;
     bool DriveIdle = true;
+    // Keyboard stops so far: a drive start that sees one arrive between its speed and its
+    // move command sends no move.
+    int StopKeyCount = 0;
 
     // Automatic start
     bool AutoStartActive = false;

@@ -1,5 +1,6 @@
 // Jog drive and speed changes against the simulated controller.
 #include "operation/main_jog.h"
+#include "operation/stop_all.h"
 
 #include "main_drive_fixture.h"
 
@@ -70,6 +71,28 @@ TEST(Jog, ScanPressDuringAStartIsIgnoredAndAReleaseIsHeldUntilItEnds)
     EXPECT_TRUE(f.s.state.DriveIdle);
     EXPECT_FALSE(f.s.state.DriveStarting);
     EXPECT_FALSE(f.s.state.DriveStopRequested);
+}
+
+TEST(Jog, AKeyboardStopBetweenTheSpeedAndTheMoveSendsNoMove)
+{
+    DriveFixture f;
+    ASSERT_TRUE(f.goOnline());
+    f.jogMode(1);
+    f.controller.clearLogs();
+    // The stop key arrives while the start waits after its speed command.
+    QTimer key;
+    key.setInterval(1);
+    QObject::connect(&key, &QTimer::timeout, [&] {
+        if (!f.s.state.JogRunning[0])
+            return;
+        key.stop();
+        klx::StopEverything(f.s);
+    });
+    key.start();
+    klx::DriveStart(f.s, 2);
+    EXPECT_EQ(f.commands(), QStringList({"SPD 100,", "STO X"}));
+    runEvents(100);
+    EXPECT_FALSE(f.controller.isBusy(Axis::X));
 }
 
 TEST(Jog, RefusedStartReturnsTheScanHandshakeToIdle)
