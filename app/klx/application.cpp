@@ -20,6 +20,7 @@
 #include "ui/frmJOY.h"
 #include "ui/frmMain.h"
 #include "ui/frmParameter.h"
+#include "ui/frmPlot.h"
 #include "ui/frmPrgEdit.h"
 #include "ui/frmProgBar.h"
 #include "ui/frmSplash.h"
@@ -88,6 +89,7 @@ Application::Application(const Options &options, Prompter *prompter)
     joy_ = std::make_unique<frmJOY>(*s_);
     dryRun_ = std::make_unique<frmDryRun>(*s_);
     compare_ = std::make_unique<frmCompare>(*s_, main_.get());
+    plot_ = std::make_unique<frmPlot>(*s_);
     LoadVerifyAfterDownload(*s_);
     LoadRecentFiles(*s_);
     placeWorkingWindows();

@@ -26,6 +26,7 @@ class frmIO;
 class frmJOY;
 class frmMain;
 class frmParameter;
+class frmPlot;
 class frmPrgEdit;
 class frmProgBar;
 class frmSplash;
@@ -56,6 +57,7 @@ public:
     klx::frmJOY &joystickWindow() { return *joy_; }
     klx::frmDryRun &dryRunWindow() { return *dryRun_; }
     klx::frmCompare &compareWindow() { return *compare_; }
+    klx::frmPlot &plotWindow() { return *plot_; }
     klx::QtPrompter &desktopPrompter() { return prompter_; }
     klxsim::Controller *simulator() { return sim_.get(); }
 
@@ -88,6 +90,7 @@ private:
     std::unique_ptr<klx::frmJOY> joy_;
     std::unique_ptr<klx::frmDryRun> dryRun_;
     std::unique_ptr<klx::frmCompare> compare_;
+    std::unique_ptr<klx::frmPlot> plot_;
     std::unique_ptr<klx::frmConnectMsg> connectMsg_;
     QPointer<klx::frmSplash> splash_;
     std::unique_ptr<klx::DeviceWatcher> watcher_;

@@ -7,11 +7,6 @@ namespace klx {
 
 namespace {
 
-constexpr quint32 kDriveBit = 0x800;
-constexpr quint32 kPauseBit = 0x1000;
-constexpr quint32 kProgramReport = 0x8000;
-constexpr quint32 kHomeReport = 0x4000;
-
 void programRunEnded(Session &s, int i)
 {
     MachineState &st = s.state;
@@ -68,14 +63,11 @@ void driveState(Session &s, int i, quint32 w1)
 
 void inputLamps(Session &s, int i, quint32 w1)
 {
-    const int *mode = s.params.ModeItem[i];
-    const int *home = s.params.HomeItem[i];
-    const int levels[7] = {home[13], home[14], home[15], mode[3], mode[1], mode[1], mode[5]};
     auto &lamps = i == 0 ? s.io.pctXInput : s.io.pctYInput;
     auto &shown = i == 0 ? s.state.XInputShown : s.state.YInputShown;
-    for (int j = 0; j < 7; ++j)
-        setLamp(s, lamps[j], shown[j], BitActive(w1, levels[j], 1u << j));
-    setLamp(s, lamps[7], shown[7], !(w1 & 0x80));
+    const quint8 active = activeInputs(s.params, i, w1);
+    for (int j = 0; j < 8; ++j)
+        setLamp(s, lamps[j], shown[j], active & (1u << j));
 }
 
 void outputs(Session &s, int i, quint32 w1)
@@ -186,6 +178,21 @@ void reports(Session &s, int i, quint32 w2)
 }
 
 } // namespace
+
+quint8 activeInputs(const ParamSet &params, int axis, quint32 statusWord)
+{
+    const int *mode = params.ModeItem[axis];
+    const int *home = params.HomeItem[axis];
+    const int levels[7] = {home[13], home[14], home[15], mode[3], mode[1], mode[1], mode[5]};
+    quint8 active = 0;
+    for (int j = 0; j < 7; ++j) {
+        if (BitActive(statusWord, levels[j], 1u << j))
+            active |= 1u << j;
+    }
+    if (!(statusWord & 0x80))
+        active |= 0x80;
+    return active;
+}
 
 void setLamp(Session &s, Lamp &lamp, bool &shown, bool on)
 {

@@ -62,6 +62,8 @@ public:
     virtual void portChosen(int n) = 0;
     virtual void bpsChosen(int i) = 0;
     virtual void versionChosen() = 0;
+    // View > Plot...
+    virtual void plotChosen() = 0;
 
     // Close request of the window; false keeps it open.
     virtual bool closeRequested() = 0;

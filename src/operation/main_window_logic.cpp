@@ -11,6 +11,7 @@
 #include "operation/main_jog.h"
 #include "operation/main_program.h"
 #include "operation/parameter_window.h"
+#include "operation/plot_window.h"
 #include "operation/position_teach.h"
 #include "operation/prg_edit_window.h"
 #include "operation/recent_files.h"
@@ -306,6 +307,11 @@ void MainWindowLogic::versionChosen()
 {
     s_.main.requestAbout = true;
     s_.views.touch();
+}
+
+void MainWindowLogic::plotChosen()
+{
+    PlotShow(s_);
 }
 
 bool MainWindowLogic::closeRequested()

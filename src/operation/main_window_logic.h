@@ -52,6 +52,7 @@ public:
     void portChosen(int n) override;
     void bpsChosen(int i) override;
     void versionChosen() override;
+    void plotChosen() override;
     bool closeRequested() override;
 
 private:

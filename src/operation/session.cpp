@@ -4,6 +4,7 @@
 #include "core/strings.h"
 #include "operation/connection.h"
 #include "operation/error_line.h"
+#include "operation/plot_window.h"
 #include "operation/status_presenter.h"
 
 namespace klx {
@@ -14,6 +15,7 @@ Session::Session(Prompter &prompter_, Settings &settings_)
                                   prompter, mMessageText, progress, transferWindows_}
 {
     wireLink();
+    AttachPlotRecording(*this);
 }
 
 // What the link and the poll cycle report, taken to the records, the error line and the

@@ -11,6 +11,8 @@
 #include "operation/joy_record.h"
 #include "operation/main_record.h"
 #include "operation/parameter_record.h"
+#include "operation/plot_record.h"
+#include "operation/plot_recording.h"
 #include "operation/prg_edit_record.h"
 #include "operation/prog_bar.h"
 #include "operation/prog_bar_record.h"
@@ -79,6 +81,8 @@ public:
     DryRunRecord dryRun;
     CompareRecord compare;
     DataFileRecord dataFile;
+    PlotRecord plot;
+    PlotRecording plotData; // the poll replies, recorded while shown or not
     ViewNotifier views;
     Prompter &prompter;
     Settings &settings;

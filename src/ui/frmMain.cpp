@@ -390,6 +390,13 @@ void frmMain::buildMenus()
     QMenu *option = menuBar()->addMenu(QStringLiteral("Option"));
     option->setObjectName(QStringLiteral("menuOption"));
     buildOptionMenu(option);
+    QMenu *view = menuBar()->addMenu(QStringLiteral("View(&V)"));
+    view->setObjectName(QStringLiteral("menuView"));
+    QAction *plot = view->addAction(QStringLiteral("Plot..."));
+    plot->setObjectName(QStringLiteral("menuPlot"));
+    plot->setStatusTip(QStringLiteral("Position and speed of each axis against time"));
+    connect(plot, &QAction::triggered, this,
+            [this] { later(this, [this] { events_.plotChosen(); }); });
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help(&H)"));
     help->setObjectName(QStringLiteral("menuHelp"));
     QAction *version = help->addAction(QStringLiteral("Version(&V)..."));

@@ -50,6 +50,7 @@ public:
     void portChosen(int n) override { add("portChosen", n); }
     void bpsChosen(int i) override { add("bpsChosen", i); }
     void versionChosen() override { calls << QStringLiteral("versionChosen"); }
+    void plotChosen() override { calls << QStringLiteral("plotChosen"); }
     bool closeRequested() override
     {
         calls << QStringLiteral("closeRequested");

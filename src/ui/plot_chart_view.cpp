@@ -1,0 +1,287 @@
+#include "ui/plot_chart_view.h"
+
+#include "operation/plot_window.h"
+#include "operation/session.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace klx {
+
+namespace {
+
+const QColor kAxisColours[] = {QColor(0, 90, 200), QColor(0, 150, 70)};
+constexpr double kWheelStep = 1.25; // span factor per wheel notch
+
+// 1, 2 or 5 times a power of ten, giving about `ticks` steps over `range`.
+double niceStep(double range, int ticks)
+{
+    const double raw = std::max(range, 1e-9) / ticks;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0}) {
+        if (m * power >= raw)
+            return m * power;
+    }
+    return 10 * power;
+}
+
+QColor eventColour(PlotEventKind k)
+{
+    switch (k) {
+    case PlotEventKind::DriveStart:
+        return QColor(0, 150, 0);
+    case PlotEventKind::DriveStop:
+        return QColor(110, 110, 110);
+    case PlotEventKind::ErrorRaised:
+    case PlotEventKind::ErrorCleared:
+        return QColor(220, 0, 0);
+    case PlotEventKind::InputOn:
+    case PlotEventKind::InputOff:
+        return QColor(230, 120, 0);
+    default:
+        return QColor(140, 0, 160);
+    }
+}
+
+// The samples shown: one before the span and one after, so the line reaches its edges.
+std::pair<qsizetype, qsizetype> shownSamples(const PlotRecording &rec, double from, double to)
+{
+    const qsizetype first =
+        std::max<qsizetype>(rec.firstSampleFrom(qint64(std::floor(from))) - 1, 0);
+    const qsizetype last =
+        std::min<qsizetype>(rec.firstSampleFrom(qint64(std::ceil(to)) + 1), rec.sampleCount() - 1);
+    return {first, last};
+}
+
+} // namespace
+
+PlotChartView::PlotChartView(const Session &session, int quantity, QWidget *parent)
+    : QWidget(parent), s_(session), quantity_(quantity)
+{
+    setMinimumSize(320, 160);
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+}
+
+QRectF PlotChartView::plotArea() const
+{
+    const int text = fontMetrics().height();
+    return QRectF(rect()).adjusted(fontMetrics().horizontalAdvance(QStringLiteral("-0000000")) + 10,
+                                   2 * text, -text, -2.4 * text);
+}
+
+PlotChartView::Range PlotChartView::range() const
+{
+    const PlotSpan span = PlotVisibleSpan(s_);
+    Range r{span.fromMs, std::max(span.toMs, span.fromMs + 1), 0, 0};
+    const auto [first, last] = shownSamples(s_.plotData, r.fromMs, r.toMs);
+    double low = std::numeric_limits<double>::max();
+    double high = std::numeric_limits<double>::lowest();
+    for (qsizetype i = first; i <= last; ++i) {
+        for (int a = 0; a < (s_.plot.twoAxis ? 2 : 1); ++a) {
+            const double v = plotValue(s_, s_.plotData.sample(i), a, quantity_);
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    }
+    if (low > high)
+        low = high = 0;
+    const double pad = std::max((high - low) * 0.08, std::max(std::abs(high), 1.0) * 0.02);
+    r.low = low - pad;
+    r.high = high + pad;
+    return r;
+}
+
+QPointF PlotChartView::toWidget(const Range &r, double ms, double value) const
+{
+    const QRectF a = plotArea();
+    return {a.left() + (ms - r.fromMs) / (r.toMs - r.fromMs) * a.width(),
+            a.bottom() - (value - r.low) / (r.high - r.low) * a.height()};
+}
+
+double PlotChartView::timeAt(double x) const
+{
+    const PlotSpan span = PlotVisibleSpan(s_);
+    const QRectF a = plotArea();
+    return span.fromMs + (x - a.left()) / a.width() * (span.toMs - span.fromMs);
+}
+
+void PlotChartView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Range r = range();
+    drawScales(p, r);
+    p.setClipRect(plotArea().adjusted(-1, -1, 1, 1));
+    drawEvents(p, r);
+    for (int a = 0; a < (s_.plot.twoAxis ? 2 : 1); ++a)
+        drawAxis(p, r, a);
+    if (s_.plot.cursorMs >= r.fromMs && s_.plot.cursorMs <= r.toMs) {
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        const double x = toWidget(r, s_.plot.cursorMs, 0).x();
+        p.drawLine(QPointF(x, plotArea().top()), QPointF(x, plotArea().bottom()));
+    }
+    p.setClipping(false);
+    drawLegend(p);
+}
+
+// Two points (lowest and highest) a pixel column, in time order within the column.
+void PlotChartView::drawAxis(QPainter &p, const Range &r, int axis) const
+{
+    const PlotRecording &rec = s_.plotData;
+    if (rec.sampleCount() == 0)
+        return;
+    const auto [first, last] = shownSamples(rec, r.fromMs, r.toMs);
+    QPolygonF line;
+    int column = std::numeric_limits<int>::min();
+    QPointF low;
+    QPointF high;
+    auto flush = [&] {
+        if (column == std::numeric_limits<int>::min())
+            return;
+        line << low;
+        if (high != low)
+            line << high;
+    };
+    for (qsizetype i = first; i <= last; ++i) {
+        const PlotSample &smp = rec.sample(i);
+        const QPointF pt = toWidget(r, double(smp.ms), plotValue(s_, smp, axis, quantity_));
+        if (int(pt.x()) != column) {
+            flush();
+            column = int(pt.x());
+            low = high = pt;
+            continue;
+        }
+        if (pt.y() > low.y())
+            low = pt;
+        if (pt.y() < high.y())
+            high = pt;
+    }
+    flush();
+    p.setPen(QPen(kAxisColours[axis], 1.8));
+    p.drawPolyline(line);
+}
+
+void PlotChartView::drawEvents(QPainter &p, const Range &r) const
+{
+    const PlotRecording &rec = s_.plotData;
+    const QRectF a = plotArea();
+    const int text = fontMetrics().height();
+    int row = 0;
+    double lastLabelEnd = -1e9;
+    for (qsizetype i = 0; i < rec.eventCount(); ++i) {
+        const PlotEvent &e = rec.event(i);
+        if (e.ms < r.fromMs || e.ms > r.toMs || (!s_.plot.twoAxis && e.axis == 1))
+            continue;
+        const double x = toWidget(r, double(e.ms), 0).x();
+        p.setPen(QPen(eventColour(e.kind), 1, Qt::DashLine));
+        p.drawLine(QPointF(x, a.top()), QPointF(x, a.bottom()));
+        if (quantity_ != 0)
+            continue;
+        // The captions go on the position picture, stepping down when they would overlap.
+        const QString caption = plotEventText(e);
+        row = x < lastLabelEnd ? (row + 1) % 4 : 0;
+        const double width = fontMetrics().horizontalAdvance(caption) + 4;
+        lastLabelEnd = std::max(lastLabelEnd, x + width);
+        p.setPen(eventColour(e.kind));
+        p.drawText(QRectF(x + 2, a.top() + 2 + row * text, width, text), Qt::AlignLeft, caption);
+    }
+}
+
+void PlotChartView::drawScales(QPainter &p, const Range &r) const
+{
+    const QRectF a = plotArea();
+    const QColor grid(225, 225, 225);
+    const QColor text = palette().color(QPalette::Text);
+    const double tStep = niceStep((r.toMs - r.fromMs) / 1000.0, 8);
+    for (double t = std::ceil(r.fromMs / 1000.0 / tStep) * tStep; t <= r.toMs / 1000.0;
+         t += tStep) {
+        const double x = toWidget(r, t * 1000.0, r.low).x();
+        p.setPen(grid);
+        p.drawLine(QPointF(x, a.top()), QPointF(x, a.bottom()));
+        p.setPen(text);
+        p.drawText(QRectF(x - 40, a.bottom() + 2, 80, 16), Qt::AlignHCenter,
+                   QString::number(t, 'f', tStep < 1 ? 1 : 0));
+    }
+    const double vStep = niceStep(r.high - r.low, 5);
+    for (double v = std::ceil(r.low / vStep) * vStep; v <= r.high; v += vStep) {
+        const double y = toWidget(r, r.fromMs, v).y();
+        p.setPen(grid);
+        p.drawLine(QPointF(a.left(), y), QPointF(a.right(), y));
+        p.setPen(text);
+        p.drawText(QRectF(0, y - 8, a.left() - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::number(std::abs(v) < vStep / 2 ? 0.0 : v, 'g', 7));
+    }
+    p.setPen(QColor(160, 160, 160));
+    p.drawRect(a);
+    p.setPen(text);
+    p.drawText(QRectF(a.left(), a.bottom() + 18, a.width(), 18), Qt::AlignHCenter,
+               QStringLiteral("Time (s)"));
+    p.drawText(QRectF(a.left(), 2, a.width(), fontMetrics().height()), Qt::AlignLeft,
+               quantity_ == 0 ? s_.plot.positionTitle : s_.plot.speedTitle);
+}
+
+void PlotChartView::drawLegend(QPainter &p) const
+{
+    const QRectF a = plotArea();
+    QPointF at(a.right() - (s_.plot.twoAxis ? 80 : 40), 4);
+    for (int k = 0; k < (s_.plot.twoAxis ? 2 : 1); ++k) {
+        p.setPen(QPen(kAxisColours[k], 2));
+        p.drawLine(at + QPointF(0, 7), at + QPointF(18, 7));
+        p.setPen(palette().color(QPalette::Text));
+        p.drawText(at + QPointF(22, 12), k == 0 ? QStringLiteral("X") : QStringLiteral("Y"));
+        at += QPointF(40, 0);
+    }
+}
+
+void PlotChartView::mouseMoveEvent(QMouseEvent *event)
+{
+    const double x = event->position().x();
+    if (dragging_) {
+        const QRectF a = plotArea();
+        const PlotSpan span = PlotVisibleSpan(s_);
+        emit panned(-(x - dragX_) / a.width() * (span.toMs - span.fromMs));
+        dragX_ = x;
+    }
+    if (plotArea().contains(event->position()))
+        emit cursorMoved(timeAt(x));
+    else
+        emit cursorMoved(-1);
+}
+
+void PlotChartView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !plotArea().contains(event->position()))
+        return;
+    dragging_ = true;
+    dragX_ = event->position().x();
+    setCursor(Qt::ClosedHandCursor);
+}
+
+void PlotChartView::mouseReleaseEvent(QMouseEvent *)
+{
+    dragging_ = false;
+    unsetCursor();
+}
+
+void PlotChartView::wheelEvent(QWheelEvent *event)
+{
+    const int notches = event->angleDelta().y() / 120;
+    if (notches == 0)
+        return;
+    emit zoomed(std::pow(kWheelStep, -notches), timeAt(event->position().x()));
+    event->accept();
+}
+
+void PlotChartView::leaveEvent(QEvent *)
+{
+    emit cursorMoved(-1);
+}
+
+} // namespace klx
