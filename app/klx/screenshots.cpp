@@ -11,6 +11,7 @@
 #include "operation/main_jog.h"
 #include "operation/main_program.h"
 #include "operation/parameter_window.h"
+#include "operation/plot_window.h"
 #include "operation/prg_block_edit.h"
 #include "operation/prg_edit_window.h"
 #include "operation/prog_bar.h"
@@ -29,6 +30,7 @@
 #include "ui/frmMain.h"
 #include "ui/frmMessage.h"
 #include "ui/frmParameter.h"
+#include "ui/frmPlot.h"
 #include "ui/frmPrgEdit.h"
 #include "ui/frmPrgError.h"
 #include "ui/frmProgBar.h"
@@ -180,10 +182,37 @@ void selectContinuousAtSpeed3(Session &s)
     s.views.touch();
 }
 
+// The plot window opened from View > Plot... on a fresh recording, over a 10 s scroll window.
+void openPlot(Shots &shots, Application &app)
+{
+    Session &s = app.session();
+    PlotClear(s);
+    PlotWindowChosen(s, 0);
+    if (auto *item = app.mainWindow().findChild<QAction *>(QStringLiteral("menuPlot")))
+        item->trigger();
+    shots.note(waitFor([&app] { return app.plotWindow().isVisible(); }, 5000), "View > Plot...");
+    pause(500);
+}
+
+// Taken once the recording holds `ms`, with the read-out on a time in it.
+void plotWindow(Shots &shots, Application &app, const QString &name, int ms)
+{
+    Session &s = app.session();
+    waitFor([&s, ms] { return s.plotData.lastMs().value_or(0) >= ms; });
+    PlotCursorAt(s, s.plotData.lastMs().value_or(0) * 0.6);
+    s.views.flush();
+    pause(250);
+    shots.save(&app.plotWindow(), name);
+    PlotCursorAt(s, -1);
+    PlotClose(s);
+    s.views.flush();
+}
+
 void jogging(Shots &shots, Application &app)
 {
     Session &s = app.session();
     selectContinuousAtSpeed3(s);
+    openPlot(shots, app);
     DriveStart(s, 2); // X plus
     DriveStart(s, 1); // Y minus
     shots.note(waitFor([&s] {
@@ -194,6 +223,7 @@ void jogging(Shots &shots, Application &app)
                "jogging");
     pause(300);
     shots.save(&app.mainWindow(), QStringLiteral("frmMain-jogging"));
+    plotWindow(shots, app, QStringLiteral("frmPlot-jog"), 4000);
     StopAxis(s, 0);
     StopAxis(s, 1);
     shots.note(waitFor([&s] { return !s.main.pctRun[0].on && !s.main.pctRun[1].on; }), "the stop");
@@ -203,11 +233,11 @@ void jogging(Shots &shots, Application &app)
 void programRunning(Shots &shots, Application &app)
 {
     Session &s = app.session();
-    const RegisterFields x[] = {{{"INC", "20000", "2", "0", "0", "0"}},
+    const RegisterFields x[] = {{{"INC", "20000", "3", "0", "0", "0"}},
                                 {{"INC", "-20000", "3", "1", "0", "0"}},
                                 {{"JMP", "0", "", "", "", ""}}};
-    const RegisterFields y[] = {{{"INC", "8000", "1", "0", "0", ""}},
-                                {{"INC", "-8000", "2", "0", "0", ""}},
+    const RegisterFields y[] = {{{"INC", "8000", "3", "0", "0", ""}},
+                                {{"INC", "-8000", "3", "0", "0", ""}},
                                 {{"JMP", "0", "", "", "", ""}}};
     for (int r = 0; r < 3; ++r) {
         s.program.setRegisterFields(AxisX, r, x[r]);
@@ -216,6 +246,7 @@ void programRunning(Shots &shots, Application &app)
     shots.note(DownloadData(s.transfer, QStringLiteral("Prg"), QStringLiteral("All")),
                "the download");
     RegChanged(s, QStringLiteral("0"));
+    openPlot(shots, app);
     ProgramRun(s);
     shots.note(waitFor([&s] {
                    return !s.main.lblReg[0].text.isEmpty() && !s.main.lblReg[1].text.isEmpty() &&
@@ -224,6 +255,7 @@ void programRunning(Shots &shots, Application &app)
                "the program run");
     pause(300);
     shots.save(&app.mainWindow(), QStringLiteral("frmMain-program-running"));
+    plotWindow(shots, app, QStringLiteral("frmPlot-program"), 9000);
     ProgramStop(s); // pause
     ProgramStop(s); // end
     shots.note(waitFor([&s] { return !s.main.pctRun[0].on && !s.main.pctRun[1].on; }),

@@ -188,6 +188,8 @@ TEST(KlxApp, ScreenshotsRenderEveryWindowWithoutADisplay)
                              "frmJOY.png",
                              "frmEditMsg.png",
                              "frmCompare.png",
+                             "frmPlot-jog.png",
+                             "frmPlot-program.png",
                              "frmIO-one-axis.png"})
         EXPECT_TRUE(files.contains(QLatin1String(name))) << name;
 }
