@@ -24,7 +24,7 @@ class frmPlot : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kRedrawMs = 100;
+    static constexpr int kRedrawMs = 200;
 
     explicit frmPlot(Session &session, QWidget *parent = nullptr);
 

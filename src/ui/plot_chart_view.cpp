@@ -17,6 +17,7 @@ namespace {
 
 const QColor kAxisColours[] = {QColor(0, 90, 200), QColor(0, 150, 70)};
 constexpr double kWheelStep = 1.25; // span factor per wheel notch
+constexpr qsizetype kTextCacheSize = 400;
 
 // 1, 2 or 5 times a power of ten, giving about `ticks` steps over `range`.
 double niceStep(double range, int ticks)
@@ -71,9 +72,12 @@ PlotChartView::PlotChartView(const Session &session, int quantity, QWidget *pare
 
 QRectF PlotChartView::plotArea() const
 {
-    const int text = fontMetrics().height();
-    return QRectF(rect()).adjusted(fontMetrics().horizontalAdvance(QStringLiteral("-0000000")) + 10,
-                                   2 * text, -text, -2.4 * text);
+    // Measured once: the area is asked for at every point drawn.
+    if (labelWidth_ < 0) {
+        labelWidth_ = fontMetrics().horizontalAdvance(QStringLiteral("-0000000")) + 10;
+        textHeight_ = fontMetrics().height();
+    }
+    return QRectF(rect()).adjusted(labelWidth_, 2 * textHeight_, -textHeight_, -2.4 * textHeight_);
 }
 
 PlotChartView::Range PlotChartView::range() const
@@ -115,13 +119,16 @@ double PlotChartView::timeAt(double x) const
 void PlotChartView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const Range r = range();
+    // Only the data lines are smoothed: the straight lines look the same without, and
+    // smoothing them every redraw would cost more than the data.
     drawScales(p, r);
     p.setClipRect(plotArea().adjusted(-1, -1, 1, 1));
     drawEvents(p, r);
+    p.setRenderHint(QPainter::Antialiasing);
     for (int a = 0; a < (s_.plot.twoAxis ? 2 : 1); ++a)
         drawAxis(p, r, a);
+    p.setRenderHint(QPainter::Antialiasing, false);
     if (s_.plot.cursorMs >= r.fromMs && s_.plot.cursorMs <= r.toMs) {
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));
         const double x = toWidget(r, s_.plot.cursorMs, 0).x();
@@ -172,7 +179,7 @@ void PlotChartView::drawEvents(QPainter &p, const Range &r) const
 {
     const PlotRecording &rec = s_.plotData;
     const QRectF a = plotArea();
-    const int text = fontMetrics().height();
+    const int text = textHeight_;
     int row = 0;
     double lastLabelEnd = -1e9;
     for (qsizetype i = 0; i < rec.eventCount(); ++i) {
@@ -187,10 +194,10 @@ void PlotChartView::drawEvents(QPainter &p, const Range &r) const
         // The captions go on the position picture, stepping down when they would overlap.
         const QString caption = plotEventText(e);
         row = x < lastLabelEnd ? (row + 1) % 4 : 0;
-        const double width = fontMetrics().horizontalAdvance(caption) + 4;
+        const double width = staticText(caption).size().width() + 4;
         lastLabelEnd = std::max(lastLabelEnd, x + width);
         p.setPen(eventColour(e.kind));
-        p.drawText(QRectF(x + 2, a.top() + 2 + row * text, width, text), Qt::AlignLeft, caption);
+        drawText(p, QRectF(x + 2, a.top() + 2 + row * text, width, text), Qt::AlignLeft, caption);
     }
 }
 
@@ -206,8 +213,8 @@ void PlotChartView::drawScales(QPainter &p, const Range &r) const
         p.setPen(grid);
         p.drawLine(QPointF(x, a.top()), QPointF(x, a.bottom()));
         p.setPen(text);
-        p.drawText(QRectF(x - 40, a.bottom() + 2, 80, 16), Qt::AlignHCenter,
-                   QString::number(t, 'f', tStep < 1 ? 1 : 0));
+        drawText(p, QRectF(x - 40, a.bottom() + 2, 80, 16), Qt::AlignHCenter,
+                 QString::number(t, 'f', tStep < 1 ? 1 : 0));
     }
     const double vStep = niceStep(r.high - r.low, 5);
     for (double v = std::ceil(r.low / vStep) * vStep; v <= r.high; v += vStep) {
@@ -215,16 +222,16 @@ void PlotChartView::drawScales(QPainter &p, const Range &r) const
         p.setPen(grid);
         p.drawLine(QPointF(a.left(), y), QPointF(a.right(), y));
         p.setPen(text);
-        p.drawText(QRectF(0, y - 8, a.left() - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::number(std::abs(v) < vStep / 2 ? 0.0 : v, 'g', 7));
+        drawText(p, QRectF(0, y - 8, a.left() - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
+                 QString::number(std::abs(v) < vStep / 2 ? 0.0 : v, 'g', 7));
     }
     p.setPen(QColor(160, 160, 160));
     p.drawRect(a);
     p.setPen(text);
-    p.drawText(QRectF(a.left(), a.bottom() + 18, a.width(), 18), Qt::AlignHCenter,
-               QStringLiteral("Time (s)"));
-    p.drawText(QRectF(a.left(), 2, a.width(), fontMetrics().height()), Qt::AlignLeft,
-               quantity_ == 0 ? s_.plot.positionTitle : s_.plot.speedTitle);
+    drawText(p, QRectF(a.left(), a.bottom() + 18, a.width(), 18), Qt::AlignHCenter,
+             QStringLiteral("Time (s)"));
+    drawText(p, QRectF(a.left(), 2, a.width(), textHeight_), Qt::AlignLeft,
+             quantity_ == 0 ? s_.plot.positionTitle : s_.plot.speedTitle);
 }
 
 void PlotChartView::drawLegend(QPainter &p) const
@@ -235,9 +242,46 @@ void PlotChartView::drawLegend(QPainter &p) const
         p.setPen(QPen(kAxisColours[k], 2));
         p.drawLine(at + QPointF(0, 7), at + QPointF(18, 7));
         p.setPen(palette().color(QPalette::Text));
-        p.drawText(at + QPointF(22, 12), k == 0 ? QStringLiteral("X") : QStringLiteral("Y"));
+        drawText(p, QRectF(at + QPointF(22, 0), QSizeF(16, 16)), Qt::AlignLeft | Qt::AlignVCenter,
+                 k == 0 ? QStringLiteral("X") : QStringLiteral("Y"));
         at += QPointF(40, 0);
     }
+}
+
+void PlotChartView::drawText(QPainter &p, const QRectF &box, Qt::Alignment align,
+                             const QString &text) const
+{
+    const QStaticText &laid = staticText(text);
+    const QSizeF size = laid.size();
+    double x = box.left();
+    if (align & Qt::AlignHCenter)
+        x = box.center().x() - size.width() / 2;
+    else if (align & Qt::AlignRight)
+        x = box.right() - size.width();
+    const double y = align & Qt::AlignVCenter ? box.center().y() - size.height() / 2 : box.top();
+    p.drawStaticText(QPointF(x, y), laid);
+}
+
+const QStaticText &PlotChartView::staticText(const QString &text) const
+{
+    if (texts_.size() > kTextCacheSize)
+        texts_.clear();
+    auto it = texts_.find(text);
+    if (it == texts_.end()) {
+        it = texts_.insert(text, QStaticText(text));
+        it->setTextFormat(Qt::PlainText);
+        it->prepare(QTransform(), font());
+    }
+    return *it;
+}
+
+void PlotChartView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        texts_.clear();
+        labelWidth_ = -1;
+    }
+    QWidget::changeEvent(event);
 }
 
 void PlotChartView::mouseMoveEvent(QMouseEvent *event)

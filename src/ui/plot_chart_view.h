@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QPointF>
 #include <QRectF>
+#include <QStaticText>
 #include <QWidget>
 
 namespace klx {
@@ -33,6 +35,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     QSize sizeHint() const override { return {720, 240}; }
 
 private:
@@ -49,11 +52,18 @@ private:
     void drawAxis(QPainter &p, const Range &r, int axis) const;
     void drawEvents(QPainter &p, const Range &r) const;
     void drawLegend(QPainter &p) const;
+    // Text laid out once and kept: the scales' numbers come back at every redraw, and shaping
+    // them again would cost more than drawing the lines.
+    void drawText(QPainter &p, const QRectF &box, Qt::Alignment align, const QString &text) const;
+    const QStaticText &staticText(const QString &text) const;
 
     const Session &s_;
     int quantity_;
     bool dragging_ = false;
     double dragX_ = 0;
+    mutable QHash<QString, QStaticText> texts_;
+    mutable int labelWidth_ = -1;
+    mutable int textHeight_ = 0;
 };
 
 } // namespace klx
