@@ -18,6 +18,7 @@ namespace {
 const QColor kAxisColours[] = {QColor(0, 90, 200), QColor(0, 150, 70)};
 constexpr double kWheelStep = 1.25; // span factor per wheel notch
 constexpr qsizetype kTextCacheSize = 400;
+constexpr double kFarOut = 1e5; // pixels beyond the edge a line end may lie
 
 // 1, 2 or 5 times a power of ten, giving about `ticks` steps over `range`.
 double niceStep(double range, int ticks)
@@ -158,7 +159,9 @@ void PlotChartView::drawAxis(QPainter &p, const Range &r, int axis) const
     };
     for (qsizetype i = first; i <= last; ++i) {
         const PlotSample &smp = rec.sample(i);
-        const QPointF pt = toWidget(r, double(smp.ms), plotValue(s_, smp, axis, quantity_));
+        QPointF pt = toWidget(r, double(smp.ms), plotValue(s_, smp, axis, quantity_));
+        // The samples either side of the span may lie days away after a long pause.
+        pt.setX(std::clamp(pt.x(), -kFarOut, width() + kFarOut));
         if (int(pt.x()) != column) {
             flush();
             column = int(pt.x());
