@@ -32,6 +32,8 @@ public:
     void allowClose() { closing_ = true; }
     PlotChartView *chart(int i) const { return chtPlot_[i]; }
     QWidget *pictures() const { return pictures_; }
+    // The redraw timer runs only while the window shows.
+    bool redrawing() const { return redraw_.isActive(); }
     // Writes the pictures to a PNG or (by its suffix) an SVG file; the reason when it fails.
     QString writeImage(const QString &fileName);
 

@@ -195,4 +195,37 @@ TEST_F(FrmPlotTest, OffLineItKeepsTheLastRecordingAndCloseHidesIt)
     EXPECT_EQ(s->plotData.sampleCount(), kept);
 }
 
+// Counts a widget's paints.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(FrmPlotTest, HiddenItDrawsNothingAndRecordsOn)
+{
+    PaintCounter counter;
+    w->chart(0)->installEventFilter(&counter);
+    ASSERT_TRUE(waitFor([&] { return counter.paints > 0; })) << "shown, new samples are drawn";
+    EXPECT_TRUE(w->redrawing());
+    ui::click(child("cmdClose(0)"));
+    ASSERT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->redrawing());
+    counter.paints = 0;
+    jogBoth();
+    const quint64 taken = s->plotData.samplesTaken();
+    ASSERT_TRUE(waitFor([&] { return s->plotData.samplesTaken() > taken + 8; }));
+    EXPECT_EQ(counter.paints, 0);
+    // Shown again, it draws what came meanwhile.
+    app->mainWindow().findChild<QAction *>(QStringLiteral("menuPlot"))->trigger();
+    ASSERT_TRUE(waitFor([&] { return counter.paints > 0; }));
+    EXPECT_TRUE(w->redrawing());
+}
+
 } // namespace
