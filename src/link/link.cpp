@@ -284,7 +284,7 @@ void Link::WaitMs(int ms)
 void Link::ClosePort()
 {
     discardReceived();
-    if (portIsOpen() && trace_.active())
+    if ((portIsOpen() || state_.PortOnline) && trace_.active())
         trace_.event(WireMark::Closed, device_);
     if (port_)
         port_->close();
