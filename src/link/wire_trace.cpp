@@ -108,14 +108,17 @@ QString formatWireLine(const WireEntry &e)
     return line;
 }
 
-WireRing::WireRing(int capacity) : slots_(std::max(1, capacity)) {}
+WireRing::WireRing(int capacity) : capacity_(std::max(1, capacity)) {}
 
 void WireRing::append(WireEntry e)
 {
-    slots_[end_ % slots_.size()] = std::move(e);
+    if (slots_.size() < size_t(capacity_))
+        slots_.push_back(std::move(e)); // end_ == slots_.size() until the ring is full
+    else
+        slots_[end_ % capacity_] = std::move(e);
     ++end_;
-    if (end_ - begin_ > slots_.size())
-        begin_ = end_ - slots_.size();
+    if (end_ - begin_ > quint64(capacity_))
+        begin_ = end_ - capacity_;
 }
 
 WireTrace::WireTrace()
@@ -160,6 +163,7 @@ WireEntry WireTrace::received(const QString &text, WireMark mark) const
     e.timeNs = nowNs();
     e.dir = WireDir::Received;
     e.mark = mark;
+    e.poll = mark == WireMark::Poll;
     e.bps = bps_;
     e.text = text;
     if (lastSentNs_ >= 0)

@@ -70,13 +70,15 @@ public:
 
     void append(WireEntry e);
     void clear() { begin_ = end_; }
-    int capacity() const { return int(slots_.size()); }
+    int capacity() const { return capacity_; }
+    qsizetype size() const { return qsizetype(end_ - begin_); }
     quint64 beginSeq() const { return begin_; }
     quint64 endSeq() const { return end_; }
-    const WireEntry &at(quint64 seq) const { return slots_[seq % slots_.size()]; }
+    const WireEntry &at(quint64 seq) const { return slots_[seq % capacity_]; }
 
 private:
-    std::vector<WireEntry> slots_;
+    int capacity_;
+    std::vector<WireEntry> slots_; // grows to capacity_ as lines come
     quint64 begin_ = 0;
     quint64 end_ = 0;
 };
