@@ -19,7 +19,9 @@ class Controller;
 namespace klx {
 class DeviceWatcher;
 class MainWindowLogic;
+class frmComm;
 class frmCompare;
+class WireTraceFile;
 class frmConnectMsg;
 class frmDryRun;
 class frmIO;
@@ -56,6 +58,7 @@ public:
     klx::frmJOY &joystickWindow() { return *joy_; }
     klx::frmDryRun &dryRunWindow() { return *dryRun_; }
     klx::frmCompare &compareWindow() { return *compare_; }
+    klx::frmComm &communicationWindow() { return *comm_; }
     klx::QtPrompter &desktopPrompter() { return prompter_; }
     klxsim::Controller *simulator() { return sim_.get(); }
 
@@ -72,6 +75,8 @@ private:
     void installStopKey();
     void showConnectMessage(bool shown);
     void showVersionWindow();
+    void showCommunicationWindow();
+    void openTraceFile();
 
     Options options_;
     klx::QtPrompter prompter_;
@@ -88,6 +93,8 @@ private:
     std::unique_ptr<klx::frmJOY> joy_;
     std::unique_ptr<klx::frmDryRun> dryRun_;
     std::unique_ptr<klx::frmCompare> compare_;
+    std::unique_ptr<klx::frmComm> comm_;
+    std::unique_ptr<klx::WireTraceFile> traceFile_;
     std::unique_ptr<klx::frmConnectMsg> connectMsg_;
     QPointer<klx::frmSplash> splash_;
     std::unique_ptr<klx::DeviceWatcher> watcher_;

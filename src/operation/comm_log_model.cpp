@@ -87,6 +87,12 @@ void CommLogModel::dropGone()
 
 void CommLogModel::refresh()
 {
+    takeNew();
+    emit refreshed();
+}
+
+void CommLogModel::takeNew()
+{
     dropGone();
     if (paused_)
         return;
@@ -116,6 +122,7 @@ void CommLogModel::rebuild()
             rows_.push_back(seq);
     next_ = end;
     endResetModel();
+    emit refreshed();
 }
 
 void CommLogModel::clear()

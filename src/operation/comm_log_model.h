@@ -61,8 +61,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+signals:
+    // After each refresh, whether or not it took lines (the window's line count).
+    void refreshed();
+
 private:
     void rebuild();
+    void takeNew();
     void dropGone();
 
     WireTrace &trace_;

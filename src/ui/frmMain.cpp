@@ -390,6 +390,12 @@ void frmMain::buildMenus()
     QMenu *option = menuBar()->addMenu(QStringLiteral("Option"));
     option->setObjectName(QStringLiteral("menuOption"));
     buildOptionMenu(option);
+    QMenu *view = menuBar()->addMenu(QStringLiteral("View(&V)"));
+    view->setObjectName(QStringLiteral("menuView"));
+    QAction *comm = view->addAction(QStringLiteral("Communication..."));
+    comm->setObjectName(QStringLiteral("menuCommunication"));
+    comm->setStatusTip(QStringLiteral("Every line sent to and received from the controller"));
+    connect(comm, &QAction::triggered, this, &frmMain::communicationRequested);
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help(&H)"));
     help->setObjectName(QStringLiteral("menuHelp"));
     QAction *version = help->addAction(QStringLiteral("Version(&V)..."));
