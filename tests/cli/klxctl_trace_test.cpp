@@ -37,8 +37,8 @@ TEST_F(KlxctlTrace, TraceFileIsCompleteWhenTheProcessIsKilled)
     p.kill();
     ASSERT_TRUE(p.waitForFinished(Klxctl::kRunMs));
     QStringList lines = traceLines(path);
-    ASSERT_TRUE(lines.last().isEmpty()) << "the last line has no newline: "
-                                        << lines.last().toStdString();
+    ASSERT_TRUE(lines.last().isEmpty())
+        << "the last line has no newline: " << lines.last().toStdString();
     lines.removeLast();
     for (const QString &l : lines)
         EXPECT_TRUE(kLine.match(l).hasMatch()) << l.toStdString();
@@ -51,9 +51,9 @@ TEST_F(KlxctlTrace, TraceFileIsCompleteWhenTheProcessIsKilled)
 
 TEST_F(KlxctlTrace, TraceToStandardErrorAndSendWithTimes)
 {
-    const CliResult r = ctl.run({QStringLiteral("--simulator"), QStringLiteral("--trace"),
-                                 QStringLiteral("-"), QStringLiteral("send"),
-                                 QStringLiteral("POS")});
+    const CliResult r =
+        ctl.run({QStringLiteral("--simulator"), QStringLiteral("--trace"), QStringLiteral("-"),
+                 QStringLiteral("send"), QStringLiteral("POS")});
     ASSERT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
     EXPECT_EQ(r.outLines(), QStringList{QStringLiteral("POS 00000000,00000000")});
     EXPECT_TRUE(r.err.contains(QRegularExpression(QStringLiteral("-> +\\d+ POS\n"))));
