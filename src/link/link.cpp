@@ -127,38 +127,29 @@ void Link::discardReceived()
 
 void Link::DispatchReply(const QString &line)
 {
-    // Routed first, published after: the mark says where it went. A nested dispatch (a
-    // handler that waits) routes its own line.
-    WireEntry *outer = routing_;
-    WireEntry entry;
+    // Traced once routed: the mark says where it went.
+    WireTrace::Routing routing;
     const bool traced = trace_.active();
-    if (traced) {
-        entry = trace_.received(line);
-        routing_ = &entry;
-    }
+    if (traced)
+        trace_.beginRouting(routing, line);
     emit lineReceived(line);
     const QStringView name = QStringView(line).left(3);
     if (name == u"IXS" || name == u"IHS" || name == u"IXR" || name == u"IHR")
         takeRegisterReply(line);
     else
         emit replyReceived(line);
-    routing_ = outer;
     if (traced)
-        trace_.publish(entry);
+        trace_.endRouting(routing);
 }
 
 void Link::markReply(WireMark mark, bool poll)
 {
-    if (!routing_)
-        return;
-    routing_->mark = mark;
-    routing_->poll = poll;
+    trace_.route(mark, poll);
 }
 
 void Link::routeMark(WireMark mark)
 {
-    if (routing_)
-        routing_->mark = mark;
+    trace_.route(mark, false);
 }
 
 void Link::onCommEvent(CommEvent code)
@@ -216,11 +207,11 @@ void Link::receive()
             DispatchReply(line);
         return;
     }
-    traceReceived(r);
+    dispatchWithDropped(r);
 }
 
 // A chunk with lines dropped at the limit: each is traced in its place among the others.
-void Link::traceReceived(const LineFramer::Result &r)
+void Link::dispatchWithDropped(const LineFramer::Result &r)
 {
     int dropped = 0;
     for (int i = 0; i <= r.lines.size(); ++i) {

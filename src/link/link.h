@@ -130,7 +130,7 @@ private:
     void discardReceived();
     void takeRegisterReply(const QString &line);
     void routeMark(WireMark mark);
-    void traceReceived(const LineFramer::Result &r);
+    void dispatchWithDropped(const LineFramer::Result &r);
 
     // The register request being waited for, and what came back for it.
     struct Awaiting
@@ -142,8 +142,7 @@ private:
 
     LinkState &state_;
     WireTrace trace_;
-    WireEntry *routing_ = nullptr; // the received line being routed, when traced
-    QString device_;               // the device last opened, for the trace
+    QString device_; // the device last opened, for the trace
     Awaiting *awaiting_ = nullptr;
     std::unique_ptr<Port> port_;
     PortTable ports_;

@@ -187,6 +187,46 @@ void WireTrace::event(WireMark mark, const QString &text, const QString &detail,
 
 void WireTrace::publish(const WireEntry &e)
 {
+    publishPending();
+    deliver(e);
+}
+
+// The line being routed came first: it goes out before what its handlers trace.
+void WireTrace::publishPending()
+{
+    if (!routing_ || routing_->published)
+        return;
+    routing_->published = true;
+    deliver(routing_->entry);
+}
+
+void WireTrace::beginRouting(Routing &r, const QString &text)
+{
+    publishPending();
+    r.entry = received(text);
+    r.outer = routing_;
+    routing_ = &r;
+}
+
+void WireTrace::route(WireMark mark, bool poll)
+{
+    if (!routing_ || routing_->published)
+        return;
+    routing_->entry.mark = mark;
+    routing_->entry.poll = poll;
+}
+
+void WireTrace::endRouting(Routing &r)
+{
+    routing_ = r.outer;
+    if (!r.published) {
+        r.published = true;
+        deliver(r.entry);
+    }
+}
+
+void WireTrace::deliver(const WireEntry &e)
+{
     for (const auto &[id, sink] : sinks_)
         sink(e);
     if (klxWire().isDebugEnabled())

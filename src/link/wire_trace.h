@@ -112,8 +112,24 @@ public:
     void event(WireMark mark, const QString &text, const QString &detail = {}, bool poll = false);
     void publish(const WireEntry &e);
 
+    // A received line while it is routed: its mark is set by whoever takes it, and it is
+    // published at the end, or before anything that its handlers trace, whichever is first.
+    struct Routing
+    {
+        WireEntry entry;
+        bool published = false;
+        Routing *outer = nullptr;
+    };
+    void beginRouting(Routing &r, const QString &text);
+    void route(WireMark mark, bool poll);
+    void endRouting(Routing &r);
+
 private:
+    void publishPending();
+    void deliver(const WireEntry &e);
+
     QElapsedTimer clock_;
+    Routing *routing_ = nullptr;
     WireRing ring_{kRingLines};
     bool recording_ = false;
     int bps_ = 0;

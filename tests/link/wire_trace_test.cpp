@@ -145,6 +145,14 @@ TEST_F(WireTraceTest, LinkAndPollMarksOfTheWaitsThatGiveUp)
         {"a port error",
          [](WireTraceTest &t) { t.port->raise(CommEvent::Overrun); },
          {"-- port-error 403"}},
+        {"a command that a reply's handler sends comes after the reply",
+         [](WireTraceTest &t) {
+             const auto c = QObject::connect(&t.s.link, &Link::replyReceived,
+                                             [&t] { t.s.link.SendCommand("SET X"); });
+             t.port->feedNow("VER QT850KW\r");
+             QObject::disconnect(c);
+         },
+         {"<- none VER QT850KW", "-> none SET X"}},
         {"the line speed command",
          [](WireTraceTest &t) { t.s.link.SendCommand("SCI 115200,8,1,0", WireMark::Speed); },
          {"-> speed SCI 115200,8,1,0"}},
