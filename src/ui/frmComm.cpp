@@ -44,11 +44,13 @@ QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text)
     return c;
 }
 
-QLineEdit *lineEdit(QWidget *parent, const QString &name, const QString &placeholder)
+QLineEdit *lineEdit(QWidget *parent, const QString &name, const QString &placeholder,
+                    const QString &accessibleName)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setPlaceholderText(placeholder);
+    e->setAccessibleName(accessibleName);
     e->setClearButtonEnabled(true);
     return e;
 }
@@ -113,11 +115,16 @@ QLayout *frmComm::buildFilters()
         checkBox(this, QStringLiteral("chkHidePolling(0)"), QStringLiteral("Hide polling"));
     chkOnlyErrors_ =
         checkBox(this, QStringLiteral("chkOnlyErrors(0)"), QStringLiteral("Only errors"));
-    txtFind_ = lineEdit(this, QStringLiteral("txtFind(0)"), QStringLiteral("Find"));
+    txtFind_ = lineEdit(this, QStringLiteral("txtFind(0)"), QStringLiteral("Find"),
+                        QStringLiteral("Show only lines containing"));
     cmdPause_ = kit::button(this, QStringLiteral("cmdPause(0)"), QStringLiteral("Pause"));
     cmdCopy_ = kit::button(this, QStringLiteral("cmdCopy(0)"), QStringLiteral("Copy"));
     cmdSave_ = kit::button(this, QStringLiteral("cmdSave(0)"), QStringLiteral("Save..."));
     cmdClear_ = kit::button(this, QStringLiteral("cmdClear(0)"), QStringLiteral("Clear"));
+    cmdPause_->setToolTip(QStringLiteral("Hold the table still; the log goes on recording"));
+    cmdCopy_->setToolTip(QStringLiteral("Copy the selected lines, or all lines shown"));
+    cmdSave_->setToolTip(QStringLiteral("Save the lines shown to a text file"));
+    cmdClear_->setToolTip(QStringLiteral("Forget every line recorded so far"));
     connect(chkHidePolling_, &QCheckBox::toggled, model_, &CommLogModel::setHidePolling);
     connect(chkOnlyErrors_, &QCheckBox::toggled, model_, &CommLogModel::setOnlyErrors);
     connect(txtFind_, &QLineEdit::textChanged, model_, &CommLogModel::setFind);
@@ -135,8 +142,11 @@ QLayout *frmComm::buildFilters()
 QLayout *frmComm::buildCommandLine()
 {
     txtCommand_ = lineEdit(this, QStringLiteral("txtCommand(0)"),
-                           QStringLiteral("A raw line for the controller, e.g. VER"));
+                           QStringLiteral("A raw line for the controller, e.g. VER"),
+                           QStringLiteral("Raw command line"));
     cmdSend_ = kit::button(this, QStringLiteral("cmdSend(0)"), QStringLiteral("Send"));
+    cmdSend_->setToolTip(QStringLiteral("Send the line between two poll steps; refused during a "
+                                        "transfer. A line can move an axis."));
     lblSendResult_ = kit::label(this, QStringLiteral("lblSendResult(0)"), QString());
     connect(txtCommand_, &QLineEdit::returnPressed, this, &frmComm::sendLine);
     connect(cmdSend_, &QPushButton::clicked, this, &frmComm::sendLine);
