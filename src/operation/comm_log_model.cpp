@@ -1,5 +1,7 @@
 #include "operation/comm_log_model.h"
 
+#include <algorithm>
+
 namespace klx {
 
 CommLogModel::CommLogModel(WireTrace &trace, QObject *parent)
