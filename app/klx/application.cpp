@@ -2,6 +2,7 @@
 
 #include "link/device_port.h"
 #include "link/device_watcher.h"
+#include "link/wire_trace_file.h"
 #include "operation/apply_model.h"
 #include "operation/compare_controller.h"
 #include "operation/connection.h"
@@ -13,6 +14,7 @@
 #include "simport/sim_port.h"
 #include "ui/app_icon.h"
 #include "ui/frmAbout.h"
+#include "ui/frmComm.h"
 #include "ui/frmCompare.h"
 #include "ui/frmConnectMsg.h"
 #include "ui/frmDryRun.h"
@@ -76,6 +78,9 @@ Application::Application(const Options &options, Prompter *prompter)
     if (options.simulator)
         sim_ = std::make_unique<klxsim::Controller>(simulatorModel(*options.simulator));
     s_ = std::make_unique<Session>(prompter ? *prompter : prompter_, *settings_);
+    // The communication window shows what went over the wire before it was opened.
+    s_->link.trace().setRecording(true);
+    openTraceFile();
     logic_ = std::make_unique<MainWindowLogic>(*s_);
     main_ =
         std::make_unique<frmMain>(s_->main, s_->views, *logic_, LampLabel::defaultImageFolder());
@@ -90,12 +95,31 @@ Application::Application(const Options &options, Prompter *prompter)
     dryRun_ = std::make_unique<frmDryRun>(*s_);
     compare_ = std::make_unique<frmCompare>(*s_, main_.get());
     plot_ = std::make_unique<frmPlot>(*s_);
+    comm_ = std::make_unique<frmComm>(*s_, main_.get());
     LoadVerifyAfterDownload(*s_);
     LoadRecentFiles(*s_);
     placeWorkingWindows();
     installStopKey();
     connect(main_.get(), &frmMain::shutDown, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(main_.get(), &frmMain::aboutRequested, this, &Application::showVersionWindow);
+    connect(main_.get(), &frmMain::communicationRequested, this,
+            &Application::showCommunicationWindow);
+}
+
+void Application::openTraceFile()
+{
+    if (options_.trace.isEmpty())
+        return;
+    traceFile_ = std::make_unique<WireTraceFile>(s_->link.trace(), options_.trace);
+    if (!traceFile_->isOpen())
+        showMessage(s_->prompter, traceFile_->error(), Icon::Exclamation);
+}
+
+void Application::showCommunicationWindow()
+{
+    comm_->show();
+    comm_->raise();
+    comm_->activateWindow();
 }
 
 Application::~Application()

@@ -19,7 +19,9 @@ class Controller;
 namespace klx {
 class DeviceWatcher;
 class MainWindowLogic;
+class frmComm;
 class frmCompare;
+class WireTraceFile;
 class frmConnectMsg;
 class frmDryRun;
 class frmIO;
@@ -58,6 +60,7 @@ public:
     klx::frmDryRun &dryRunWindow() { return *dryRun_; }
     klx::frmCompare &compareWindow() { return *compare_; }
     klx::frmPlot &plotWindow() { return *plot_; }
+    klx::frmComm &communicationWindow() { return *comm_; }
     klx::QtPrompter &desktopPrompter() { return prompter_; }
     klxsim::Controller *simulator() { return sim_.get(); }
 
@@ -74,6 +77,8 @@ private:
     void installStopKey();
     void showConnectMessage(bool shown);
     void showVersionWindow();
+    void showCommunicationWindow();
+    void openTraceFile();
 
     Options options_;
     klx::QtPrompter prompter_;
@@ -91,6 +96,8 @@ private:
     std::unique_ptr<klx::frmDryRun> dryRun_;
     std::unique_ptr<klx::frmCompare> compare_;
     std::unique_ptr<klx::frmPlot> plot_;
+    std::unique_ptr<klx::frmComm> comm_;
+    std::unique_ptr<klx::WireTraceFile> traceFile_;
     std::unique_ptr<klx::frmConnectMsg> connectMsg_;
     QPointer<klx::frmSplash> splash_;
     std::unique_ptr<klx::DeviceWatcher> watcher_;

@@ -67,6 +67,11 @@ void setUp(QCommandLineParser &p)
                         "MODEL may be left out: QT850KW (KLX-2RT, the default), QT830K or "
                         "QT830KW (KLX-1RT). Its settings are kept apart."),
          QStringLiteral("MODEL")},
+        {QStringLiteral("trace"),
+         QStringLiteral("Write every line sent and received, with its time and what was done "
+                        "with it, to FILE (- for standard error), one line at a time. The "
+                        "View > Communication window shows the same."),
+         QStringLiteral("FILE")},
         {QStringLiteral("screenshots"),
          QStringLiteral("Render every window in its typical states to PNG files in DIR and "
                         "exit (works without a display)."),
@@ -100,7 +105,8 @@ QString readOptions(const QCommandLineParser &p, Options &o)
     o.version = p.isSet(QStringLiteral("version"));
     o.device = p.value(QStringLiteral("device"));
     o.screenshots = p.value(QStringLiteral("screenshots"));
-    for (const char *name : {"device", "screenshots"}) {
+    o.trace = p.value(QStringLiteral("trace"));
+    for (const char *name : {"device", "screenshots", "trace"}) {
         if (p.isSet(QLatin1String(name)) && p.value(QLatin1String(name)).isEmpty())
             return QStringLiteral("--%1 needs a value").arg(QLatin1String(name));
     }

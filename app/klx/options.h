@@ -13,6 +13,7 @@ struct Options
     QString device;                   // --device PATH: the saved port's device for this run
     std::optional<QString> simulator; // --simulator [MODEL]: the built-in simulated controller
     QString screenshots;              // --screenshots DIR
+    QString trace;                    // --trace FILE: the wire trace as text ("-": stderr)
     QString file;                     // a data file to open at start-up
 };
 

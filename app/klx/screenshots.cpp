@@ -3,6 +3,8 @@
 #include "application.h"
 
 #include "core/strings.h"
+#include "operation/comm_log.h"
+#include "operation/comm_log_model.h"
 #include "operation/compare_controller.h"
 #include "operation/dry_run_window.h"
 #include "operation/io_window.h"
@@ -21,6 +23,7 @@
 #include "transfer/upload.h"
 #include "ui/app_icon.h"
 #include "ui/frmAbout.h"
+#include "ui/frmComm.h"
 #include "ui/frmCompare.h"
 #include "ui/frmConnectMsg.h"
 #include "ui/frmDryRun.h"
@@ -41,6 +44,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QMenu>
@@ -451,6 +455,39 @@ void compareWindow(Shots &shots, Application &app)
     sim.setRegisterValue(klxsim::Axis::X, 5, reg5);
 }
 
+// The communication log during polling, then with the polling hidden after a raw line.
+void communicationWindow(Shots &shots, Application &app)
+{
+    frmComm &w = app.communicationWindow();
+    w.show();
+    pause(3 * CommLogModel::kRefreshMs);
+    shots.save(&w, QStringLiteral("frmComm-polling"));
+    shots.note(SendRawLine(app.session(), QStringLiteral("VER")).outcome == RawOutcome::Sent,
+               "the raw line");
+    w.findChild<QCheckBox *>(QStringLiteral("chkHidePolling(0)"))->setChecked(true);
+    pause(3 * CommLogModel::kRefreshMs);
+    shots.save(&w, QStringLiteral("frmComm-filter"));
+    w.findChild<QCheckBox *>(QStringLiteral("chkHidePolling(0)"))->setChecked(false);
+    w.hide();
+}
+
+// The device pulled out under the polling: the log ends with the removal and the close.
+void communicationAfterRemoval(Shots &shots, Prompter &prompter)
+{
+    Options o;
+    o.simulator = QStringLiteral("QT850KW");
+    Application app(o, &prompter);
+    shots.note(app.start(), "the start before the removal");
+    Session &s = app.session();
+    shots.note(waitFor([&s] { return onLine(s) && s.state.StepAnswered[8]; }), "polling");
+    frmComm &w = app.communicationWindow();
+    w.show();
+    app.simulator()->unplug();
+    shots.note(waitFor([&s] { return !s.state.PortOnline; }), "the removal");
+    pause(3 * CommLogModel::kRefreshMs);
+    shots.save(&w, QStringLiteral("frmComm-removed"));
+}
+
 void joystickAndEditMessage(Shots &shots, Application &app)
 {
     Session &s = app.session();
@@ -489,6 +526,7 @@ void twoAxis(Shots &shots, Prompter &prompter)
     dryRun(shots, app);
     joystickAndEditMessage(shots, app);
     compareWindow(shots, app);
+    communicationWindow(shots, app);
     errorOnTheLine(shots, app);
     linkLost(shots, app);
 }
@@ -527,5 +565,6 @@ int takeScreenshots(const QString &folder)
     offLine(shots, prompter);
     twoAxis(shots, prompter);
     oneAxis(shots, prompter);
+    communicationAfterRemoval(shots, prompter);
     return shots.failures() == 0 ? 0 : 1;
 }

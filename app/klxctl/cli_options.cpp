@@ -67,6 +67,10 @@ QList<QCommandLineOption> options()
         option({"csv"}, "dry-run: write the path as CSV to OUT", "OUT"),
         option({"input"}, "dry-run: input N of IJP is on (1) or off (0); inputs not given are off",
                "N=0|1"),
+        option({"trace"},
+               "write every line sent and received, with its time and what was done with it, "
+               "to FILE (- for standard error), one line at a time",
+               "FILE"),
         option({"q", "quiet"}, "no progress line and no line saying what was done"),
         option({"h", "help"}, "this text"),
         option({"V", "version"}, "the version"),
@@ -165,6 +169,11 @@ QString readValues(const QCommandLineParser &p, CliOptions &o)
     o.devices = p.value(QStringLiteral("devices"));
     if (p.isSet(QStringLiteral("devices")) && o.devices.trimmed().isEmpty())
         return QStringLiteral("--devices takes the file that lists the controllers");
+    o.trace = p.value(QStringLiteral("trace"));
+    if (p.isSet(QStringLiteral("trace")) && o.trace.isEmpty())
+        return QStringLiteral("--trace takes a file, or - for standard error");
+    if (!o.trace.isEmpty() && !o.devices.isEmpty())
+        return QStringLiteral("--trace follows one controller, not a --devices list");
     using NumberOption = std::pair<const char *, int *>;
     for (const auto &[name, target] :
          {NumberOption{"count", &o.count}, NumberOption{"timeout", &o.timeoutMs},

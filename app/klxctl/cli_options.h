@@ -45,6 +45,7 @@ struct CliOptions
     int fromRegister = 0;    // dry-run: the register the programs start at
     QString csvFile;         // dry-run: where the path goes as CSV
     QHash<int, bool> inputs; // dry-run: IJP inputs set beforehand
+    QString trace;           // the wire trace as text to this file ("-": standard error)
     QString devices;         // a list of controllers: upload or verify each into a folder
     int jobs = 4;            // controllers of the list served at once
     bool help = false;

@@ -7,6 +7,7 @@
 
 #include "core/settings.h"
 #include "link/device_port.h"
+#include "link/wire_trace_file.h"
 #include "operation/connection.h"
 #include "operation/load_settings.h"
 #include "operation/session.h"
@@ -121,6 +122,14 @@ ExitCode runCli(const CliOptions &options)
     Session s(prompter, *backing.settings);
     LoadSettings(s);
     attachPort(s, backing, terminal);
+    std::unique_ptr<WireTraceFile> trace;
+    if (!options.trace.isEmpty()) {
+        trace = std::make_unique<WireTraceFile>(s.link.trace(), options.trace);
+        if (!trace->isOpen()) {
+            terminal.message(trace->error());
+            return ExitFileError;
+        }
+    }
     CliContext c{options, terminal, prompter, s, stop, {}};
     const ExitCode result = runCommands(c);
     if (const std::optional<HeldError> e = prompter.takeHeldError())

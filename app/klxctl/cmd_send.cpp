@@ -4,6 +4,7 @@
 
 #include "operation/session.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -12,7 +13,8 @@ namespace klxctl {
 using namespace klx;
 
 // Sends the line as it is and prints every reply line that arrives within --timeout. The
-// replies still reach the logic (a "VER" reply sets the model, "POS" the position).
+// replies still reach the logic (a "VER" reply sets the model, "POS" the position). Unless
+// --quiet, standard error shows the exchange with the time of each line since the send.
 ExitCode runSend(CliContext &c, const QString &line)
 {
     Session &s = c.session;
@@ -22,11 +24,20 @@ ExitCode runSend(CliContext &c, const QString &line)
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(&c.stop, &StopSignals::stopRequested, &loop, &QEventLoop::quit);
     int replies = 0;
+    QElapsedTimer sent;
+    const auto shown = [&](const char *dir, const QString &text) {
+        c.terminal.note(QStringLiteral("%1 ms %2 %3")
+                            .arg(wireTimeText(sent.nsecsElapsed()), 9)
+                            .arg(QLatin1String(dir), text));
+    };
     QObject::connect(&s.link, &Link::lineReceived, &loop, [&](const QString &reply) {
+        shown("<-", reply);
         c.terminal.out(reply);
         ++replies;
     });
+    sent.start();
     s.link.SendCommand(line);
+    shown("->", line);
     timeout.start(c.options.timeoutMs);
     if (!c.stop.received())
         loop.exec();

@@ -16,6 +16,7 @@ LineFramer::Result LineFramer::feed(const QByteArray &bytes)
         }
         line_.append(c);
         if (line_.size() >= kLineLimit) {
+            r.tooLong.append({int(r.lines.size()), QString::fromLatin1(line_)});
             line_.clear();
             r.lineEnded = true;
         }

@@ -18,10 +18,13 @@ public:
     {
         QStringList lines;      // complete lines, in order, without CR
         bool lineEnded = false; // a line ended (dispatched or dropped) inside this chunk
+        // Lines dropped at the limit, each with the number of complete lines before it.
+        QList<QPair<int, QString>> tooLong;
     };
 
     Result feed(const QByteArray &bytes);
     bool hasPartial() const { return !line_.isEmpty(); }
+    QString partial() const { return QString::fromLatin1(line_); }
     void clear() { line_.clear(); }
 
 private:

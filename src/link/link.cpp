@@ -1,6 +1,7 @@
 #include "link/link.h"
 
 #include "core/settings.h"
+#include "core/strings.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -44,8 +45,16 @@ PortError Link::openPort(int n, const QString &bps)
     }
     discardReceived();
     const PortError e = port_->open(device, bps + QStringLiteral(",n,8,1"));
+    trace_.setSpeed(bps.toInt());
+    device_ = device;
     if (e.ok())
         setExtraReplyWaitMs(klx::extraReplyWaitMs(port_->roundTripMs()));
+    if (trace_.active()) {
+        if (e.ok())
+            trace_.event(WireMark::Open, device, bps + QStringLiteral(",n,8,1"));
+        else
+            trace_.event(WireMark::PortError, device, e.description);
+    }
     return e;
 }
 
@@ -57,14 +66,18 @@ bool Link::portIsOpen() const
 void Link::closeDevice()
 {
     discardReceived();
+    if (portIsOpen())
+        trace_.event(WireMark::Closed, device_);
     if (port_)
         port_->close();
 }
 
 void Link::writeLine(const QString &text)
 {
-    if (portIsOpen())
-        port_->write(text.toLatin1() + '\r');
+    if (!portIsOpen())
+        return;
+    port_->write(text.toLatin1() + '\r');
+    trace_.sent(text, WireMark::None);
 }
 
 bool Link::drain()
@@ -78,7 +91,7 @@ bool Link::drain()
     return portIsOpen() && port_->pendingOutput() == 0;
 }
 
-bool Link::SendCommand(const QString &text)
+bool Link::SendCommand(const QString &text, WireMark mark)
 {
     if (!state_.PortOnline || !portIsOpen())
         return true;
@@ -86,6 +99,7 @@ bool Link::SendCommand(const QString &text)
     discardReceived();
     port_->discardOutput();
     port_->write(text.toLatin1() + '\r');
+    trace_.sent(text, mark);
     return true;
 }
 
@@ -113,12 +127,29 @@ void Link::discardReceived()
 
 void Link::DispatchReply(const QString &line)
 {
+    // Traced once routed: the mark says where it went.
+    WireTrace::Routing routing;
+    const bool traced = trace_.active();
+    if (traced)
+        trace_.beginRouting(routing, line);
     emit lineReceived(line);
     const QStringView name = QStringView(line).left(3);
     if (name == u"IXS" || name == u"IHS" || name == u"IXR" || name == u"IHR")
         takeRegisterReply(line);
     else
         emit replyReceived(line);
+    if (traced)
+        trace_.endRouting(routing);
+}
+
+void Link::markReply(WireMark mark, bool poll)
+{
+    trace_.route(mark, poll);
+}
+
+void Link::routeMark(WireMark mark)
+{
+    trace_.route(mark, false);
 }
 
 void Link::onCommEvent(CommEvent code)
@@ -142,6 +173,8 @@ void Link::onCommEvent(CommEvent code)
 
 void Link::portError(const char *code, int text, bool closesLink)
 {
+    if (trace_.active())
+        trace_.event(WireMark::PortError, QString::fromLatin1(code), Str(text));
     emit portFailed(QString::fromLatin1(code), text);
     if (closesLink)
         emit linkBroken();
@@ -150,6 +183,8 @@ void Link::portError(const char *code, int text, bool closesLink)
 void Link::onDeviceLost()
 {
     discardReceived();
+    if (trace_.active())
+        trace_.event(WireMark::Removed, device_);
     emit deviceRemoved();
     emit portDeviceLost();
 }
@@ -167,8 +202,25 @@ void Link::receive()
         lineTimer_.stop();
     else if (r.lineEnded || (!lineTimer_.isActive() && !atDeadline_))
         lineTimer_.start(lineCompleteMs_ + extraReplyWaitMs_);
-    for (const QString &line : r.lines)
-        DispatchReply(line);
+    if (r.tooLong.isEmpty()) {
+        for (const QString &line : r.lines)
+            DispatchReply(line);
+        return;
+    }
+    dispatchWithDropped(r);
+}
+
+// A chunk with lines dropped at the limit: each is traced in its place among the others.
+void Link::dispatchWithDropped(const LineFramer::Result &r)
+{
+    int dropped = 0;
+    for (int i = 0; i <= r.lines.size(); ++i) {
+        for (; dropped < r.tooLong.size() && r.tooLong[dropped].first == i; ++dropped)
+            if (trace_.active())
+                trace_.publish(trace_.received(r.tooLong[dropped].second, WireMark::TooLong));
+        if (i < r.lines.size())
+            DispatchReply(r.lines[i]);
+    }
 }
 
 void Link::lineDeadline()
@@ -185,6 +237,8 @@ void Link::lineDeadline()
 
 void Link::dropUnfinishedLine()
 {
+    if (trace_.active())
+        trace_.publish(trace_.received(framer_.partial(), WireMark::Incomplete));
     framer_.clear();
     emit lineDropped();
 }
@@ -221,6 +275,8 @@ void Link::WaitMs(int ms)
 void Link::ClosePort()
 {
     discardReceived();
+    if ((portIsOpen() || state_.PortOnline) && trace_.active())
+        trace_.event(WireMark::Closed, device_);
     if (port_)
         port_->close();
     state_.PortOnline = false;
@@ -231,12 +287,16 @@ void Link::takeRegisterReply(const QString &line)
 {
     const ReplyMatch match =
         awaiting_ ? matchRegisterReply(awaiting_->request, line) : ReplyMatch::Unrelated;
-    if (match == ReplyMatch::Answer && awaiting_->answer.isEmpty())
+    if (match == ReplyMatch::Answer && awaiting_->answer.isEmpty()) {
         awaiting_->answer = line;
-    else if (match == ReplyMatch::Malformed)
+        routeMark(WireMark::Register);
+    } else if (match == ReplyMatch::Malformed) {
         awaiting_->malformed = line;
-    else
+        routeMark(WireMark::Unreadable);
+    } else {
+        routeMark(WireMark::Late);
         emit registerReplyDiscarded(line);
+    }
 }
 
 RegisterResult Link::exchangeRegister(const RegisterRequest &request,
@@ -248,9 +308,16 @@ RegisterResult Link::exchangeRegister(const RegisterRequest &request,
     const auto isCancelled = [&cancelled] { return cancelled && cancelled(); };
     for (int attempt = 0; attempt < kRegisterTries; ++attempt) {
         w.malformed.clear();
-        SendCommand(request.command);
-        WaitUntil([&] { return !w.answer.isEmpty() || !w.malformed.isEmpty() || isCancelled(); },
-                  kRegisterTryMs + extraReplyWaitMs_);
+        SendCommand(request.command, attempt == 0 ? WireMark::Register : WireMark::Retry);
+        const bool answered = WaitUntil(
+            [&] { return !w.answer.isEmpty() || !w.malformed.isEmpty() || isCancelled(); },
+            kRegisterTryMs + extraReplyWaitMs_);
+        if (!answered && trace_.active() && portIsOpen())
+            trace_.event(WireMark::Timeout, request.command,
+                         QStringLiteral("no register reply in %1 ms, try %2 of %3")
+                             .arg(kRegisterTryMs + extraReplyWaitMs_)
+                             .arg(attempt + 1)
+                             .arg(kRegisterTries));
         if (!w.answer.isEmpty()) {
             result = {RegisterOutcome::Accepted, w.answer,
                       request.readsValue ? registerValueOf(w.answer).value_or(QString())

@@ -5,6 +5,7 @@
 #include "link/port.h"
 #include "link/port_table.h"
 #include "link/register_exchange.h"
+#include "link/wire_trace.h"
 
 #include <QObject>
 #include <QStringList>
@@ -68,7 +69,7 @@ public:
     // --- Sending and receiving ---
     // Off line: sends nothing. Otherwise discards waiting input and output, then writes
     // text + CR. Always true; a failing step is skipped.
-    bool SendCommand(const QString &text);
+    bool SendCommand(const QString &text, WireMark mark = WireMark::None);
     // Discards both buffers, then 11 passes of: process pending events, read and discard.
     void FlushPort();
     // The reply router: register replies to the register exchange waiting for them, every
@@ -93,6 +94,11 @@ public:
     // is sent again. `cancelled` (optional) ends the wait at once when it holds.
     RegisterResult exchangeRegister(const RegisterRequest &request,
                                     const std::function<bool()> &cancelled = {});
+
+    // --- The wire trace ---
+    WireTrace &trace() { return trace_; }
+    // While a received line is being routed (inside replyReceived): what it went to.
+    void markReply(WireMark mark, bool poll);
 
 signals:
     // A line reached the router (for tests and diagnostics).
@@ -123,6 +129,8 @@ private:
     void portError(const char *code, int text, bool closesLink);
     void discardReceived();
     void takeRegisterReply(const QString &line);
+    void routeMark(WireMark mark);
+    void dispatchWithDropped(const LineFramer::Result &r);
 
     // The register request being waited for, and what came back for it.
     struct Awaiting
@@ -133,6 +141,8 @@ private:
     };
 
     LinkState &state_;
+    WireTrace trace_;
+    QString device_; // the device last opened, for the trace
     Awaiting *awaiting_ = nullptr;
     std::unique_ptr<Port> port_;
     PortTable ports_;

@@ -155,7 +155,7 @@ void OnMenuBps(Session &s, int i)
         if (!confirmSpeedChange(s))
             return;
         stopAndSettle(s);
-        s.link.SendCommand(cmd::sci(bps));
+        s.link.SendCommand(cmd::sci(bps), WireMark::Speed);
         s.link.drain(); // the controller must have "SCI" before the port closes
         s.link.WaitMs(kSciSettleMs);
         s.link.ClosePort();

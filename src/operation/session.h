@@ -71,7 +71,8 @@ public:
     MainRecord main;
     IoRecord io;
     ProgramTable program;
-    QString mMessageText; // program error log
+    QString mMessageText;          // program error log
+    bool RawCommandWarned = false; // the communication window's raw line: warned once
     ProgBarRecord progBar;
     // The working windows: parameter/mode, program edit with its edit message, joystick.
     ParameterRecord parameter;

@@ -17,6 +17,27 @@ PollCycle::PollCycle(Link &link, MachineState &state) : link_(link), st_(state)
     connect(&Timer1Respns, &QTimer::timeout, this, &PollCycle::replyTick);
     connect(&link_, &Link::lineDropped, this, &PollCycle::unfinishedLineDropped);
     connect(&link_, &Link::linkBroken, this, &PollCycle::LinkLost);
+    connect(&link_, &Link::replyReceived, this, &PollCycle::markReply);
+}
+
+// For the wire trace: a reply while a poll waits is the poll's; one while polling runs but
+// nothing waits came after its wait gave up.
+void PollCycle::markReply()
+{
+    if (st_.ReplyPending)
+        link_.markReply(WireMark::Poll, true);
+    else if (isPolling())
+        link_.markReply(WireMark::Late, true);
+}
+
+void PollCycle::traceCycle()
+{
+    WireTrace &trace = link_.trace();
+    const qint64 now = trace.nowNs();
+    if (cycleStartNs_ >= 0 && trace.active())
+        trace.event(WireMark::PollCycle, QStringLiteral("poll cycle"),
+                    wireTimeText(now - cycleStartNs_) + QStringLiteral(" ms"), true);
+    cycleStartNs_ = now;
 }
 
 bool PollCycle::twoAxis() const
@@ -30,14 +51,24 @@ void PollCycle::checkLink()
         ++st_.NoReplyCount;
         return;
     }
+    traceLinkTimeout();
     LinkLost();
     emit linkTimedOut();
     st_.NoReplyCount = 0;
 }
 
+void PollCycle::traceLinkTimeout()
+{
+    if (link_.trace().active())
+        link_.trace().event(
+            WireMark::Timeout, QStringLiteral("408"),
+            QStringLiteral("no POS reply for %1 cycles: link closed").arg(kLinkLostCycles + 1));
+}
+
 void PollCycle::unfinishedLineDropped()
 {
     if (st_.NoReplyCount > 4) {
+        traceLinkTimeout();
         LinkLost();
         emit linkTimedOut();
         st_.NoReplyCount = 0;
@@ -91,7 +122,8 @@ bool PollCycle::runStep(int step)
 
 void PollCycle::sendPoll(const QString &request)
 {
-    link_.SendCommand(request);
+    pollRequest_ = request;
+    link_.SendCommand(request, WireMark::Poll);
 }
 
 void PollCycle::tick()
@@ -100,8 +132,10 @@ void PollCycle::tick()
         return;
     if (st_.PollStep < 0 || st_.PollStep > 9)
         st_.PollStep = 0;
-    if (st_.PollStep == 0)
+    if (st_.PollStep == 0) {
+        traceCycle();
         emit cycleStarting();
+    }
     st_.ReplyPending = true;
     const int step = st_.PollStep;
     st_.StepAnswered[step] = false;
@@ -122,6 +156,7 @@ void PollCycle::setPollInterval(int ms)
 
 void PollCycle::startPolling()
 {
+    cycleStartNs_ = -1; // a cycle broken by an operation has no length of its own
     Timer1.setInterval(st_.PollInterval);
     Timer1.start();
 }
@@ -160,6 +195,10 @@ void PollCycle::replyTick()
     }
     Timer1Respns.stop();
     st_.ReplyPending = false;
+    if (!st_.StepAnswered[step] && link_.trace().active() && link_.portIsOpen())
+        link_.trace().event(WireMark::Timeout, pollRequest_,
+                            QStringLiteral("no poll reply in %1 ms").arg(ticks * kReplyTickMs),
+                            true);
 }
 
 void PollCycle::WaitPollSettled()

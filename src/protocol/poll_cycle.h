@@ -64,9 +64,14 @@ private:
     void replyTick();
     void unfinishedLineDropped();
     bool twoAxis() const;
+    void markReply();
+    void traceCycle();
+    void traceLinkTimeout();
 
     Link &link_;
     MachineState &st_;
+    QString pollRequest_;      // the last poll request sent
+    qint64 cycleStartNs_ = -1; // on the trace's clock, -1 after polling (re)started
 };
 
 // The command bracket of the operations: stops polling and settles the outstanding poll on

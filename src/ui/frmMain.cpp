@@ -397,6 +397,10 @@ void frmMain::buildMenus()
     plot->setStatusTip(QStringLiteral("Position and speed of each axis against time"));
     connect(plot, &QAction::triggered, this,
             [this] { later(this, [this] { events_.plotChosen(); }); });
+    QAction *comm = view->addAction(QStringLiteral("Communication..."));
+    comm->setObjectName(QStringLiteral("menuCommunication"));
+    comm->setStatusTip(QStringLiteral("Every line sent to and received from the controller"));
+    connect(comm, &QAction::triggered, this, &frmMain::communicationRequested);
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help(&H)"));
     help->setObjectName(QStringLiteral("menuHelp"));
     QAction *version = help->addAction(QStringLiteral("Version(&V)..."));

@@ -52,6 +52,8 @@ signals:
     void shutDown();
     // The logic asked for the version window.
     void aboutRequested();
+    // View > Communication: the communication log.
+    void communicationRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

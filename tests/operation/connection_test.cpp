@@ -300,8 +300,17 @@ TEST_F(OnLineFixture, SpeedChangeTellsTheControllerThenReopens)
             drainsAtClose = port->drains;
         return inner(l);
     };
+    s.link.trace().setRecording(true);
     OnMenuBps(s, 3); // "38400BPS"
     EXPECT_EQ(port->writtenLines().first(), QStringLiteral("SCI 38400,8,1,0"));
+    // The wire trace marks the speed change, and the lines after the reopening carry it.
+    const WireRing &traced = s.link.trace().ring();
+    ASSERT_GT(traced.size(), 2);
+    const WireEntry &sci = traced.at(traced.beginSeq());
+    EXPECT_EQ(sci.text, QStringLiteral("SCI 38400,8,1,0"));
+    EXPECT_EQ(sci.mark, WireMark::Speed);
+    EXPECT_EQ(sci.bps, 9600);
+    EXPECT_EQ(traced.at(traced.endSeq() - 1).bps, 38400);
     EXPECT_EQ(drainsAtClose, 0);
     EXPECT_GE(port->drains, 1); // drained before the port closed
     EXPECT_EQ(openedSpeeds(), QStringList{"38400"});

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -79,8 +80,9 @@ TEST(KlxApp, VersionAndHelpFromTheParser)
     const KlxRun help = runKlx({QStringLiteral("--help")}, false);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: klx [options] [FILE]\n")));
-    for (const char *line : {"-d, --device <PATH>", "--simulator <MODEL>", "--screenshots <DIR>",
-                             "-h, --help", "-V, --version", "FILE", "-style NAME"})
+    for (const char *line :
+         {"-d, --device <PATH>", "--simulator <MODEL>", "--screenshots <DIR>", "--trace <FILE>",
+          "-h, --help", "-V, --version", "FILE", "-style NAME"})
         EXPECT_TRUE(help.out.contains(QLatin1String(line))) << line;
 }
 
@@ -99,6 +101,7 @@ TEST(KlxApp, CommandLines)
         {{"--simulator", "QT999"}, 2, "QT850KW, QT830K, QT830KW"},
         {{"--simulator", "--device", "/dev/null"}, 2, "exclude each other"},
         {{"--device"}, 2, "--device needs a value"},
+        {{"--trace"}, 2, "--trace needs a value"},
         {{"--bogus"}, 2, "unknown option --bogus"},
         {{"-x"}, 2, "unknown option -x"},
         {{"a.qtd", "b.qtd"}, 2, "one data file at a time"},
@@ -130,6 +133,35 @@ TEST(KlxApp, OpensTheDataFileNamedOnTheCommandLine)
     klx.kill();
     klx.waitForFinished();
     EXPECT_TRUE(opened) << klx.readAllStandardError().toStdString();
+}
+
+// klx --trace FILE: the file has every line up to the moment klx is killed, each complete.
+TEST(KlxApp, TraceFileIsCompleteWhenKlxIsKilled)
+{
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("wire.txt"));
+    const auto lines = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    QProcess klx;
+    startKlx(klx, home, {QStringLiteral("--simulator"), QStringLiteral("--trace"), path}, true);
+    const bool polled = waitFor(
+        [&] {
+            return lines().contains(QStringLiteral("# poll cycle")) ||
+                   klx.state() == QProcess::NotRunning;
+        },
+        120000);
+    klx.kill();
+    klx.waitForFinished();
+    ASSERT_TRUE(polled && lines().contains(QStringLiteral("# poll cycle")))
+        << klx.readAllStandardError().toStdString();
+    const QString text = lines();
+    EXPECT_TRUE(text.endsWith(QLatin1Char('\n')));
+    const QRegularExpression line(QStringLiteral(R"(^ *\d+\.\d{3} (->|<-|--) +\d+ .*$)"));
+    for (const QString &l : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.match(l).hasMatch()) << l.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("-> ")) && text.contains(QStringLiteral("<- ")));
 }
 
 TEST(KlxApp, WithoutADisplaySaysHowToProceedInsteadOfAborting)
@@ -190,6 +222,9 @@ TEST(KlxApp, ScreenshotsRenderEveryWindowWithoutADisplay)
                              "frmCompare.png",
                              "frmPlot-jog.png",
                              "frmPlot-program.png",
+                             "frmComm-polling.png",
+                             "frmComm-filter.png",
+                             "frmComm-removed.png",
                              "frmIO-one-axis.png"})
         EXPECT_TRUE(files.contains(QLatin1String(name))) << name;
 }

@@ -1,0 +1,219 @@
+// Runs the link against klx-sim on a pseudo-terminal at 115200 bit/s with polling on, the
+// wire trace recording as klx keeps it, first with the Communication window closed, then
+// with it open and filtering (and, for comparison, with the trace off). Reports for each the poll
+// steps per second, the CPU of this process (klx-sim is a child and not counted) and its memory;
+// then what a full ring costs.
+//
+//   klx-comm-log-bench [--sim PATH] [--speed 115200] [--seconds 60] [--interval 25]
+#include "core/prompter.h"
+#include "core/settings.h"
+#include "link/serial_port.h"
+#include "operation/comm_log_model.h"
+#include "operation/connection.h"
+#include "operation/session.h"
+#include "ui/frmComm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+#include <sys/resource.h>
+
+using namespace klx;
+
+namespace {
+
+class SilentPrompter : public Prompter
+{
+public:
+    Answer message(const MessageBox &box) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(box.text));
+        return Answer::Ok;
+    }
+    QString chooseFile(const FileDialogRequest &) override { return {}; }
+    int selectModel() override { return 0; }
+    int chooseSaveTarget(const QString &) override { return 2; }
+    PrgErrorChoice showProgramError(const QString &, bool) override
+    {
+        return PrgErrorChoice::Continue;
+    }
+};
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Resident memory of this process in MB.
+double rssMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+struct Options
+{
+    QString sim;
+    QString speed;
+    int seconds = 60;
+    int interval = 25;
+};
+
+Options parseOptions(const QCoreApplication &app)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Cost of the communication log while polling."));
+    p.addHelpOption();
+    p.addOptions(
+        {{QStringLiteral("sim"), QStringLiteral("The klx-sim executable."), QStringLiteral("path"),
+          QDir(app.applicationDirPath()).filePath(QStringLiteral("../sim/klx-sim"))},
+         {QStringLiteral("speed"), QStringLiteral("Line speed."), QStringLiteral("baud"),
+          QStringLiteral("115200")},
+         {QStringLiteral("seconds"), QStringLiteral("Polling time of each run."),
+          QStringLiteral("s"), QStringLiteral("60")},
+         {QStringLiteral("interval"),
+          QStringLiteral("PollInterval: 25 ms makes 40 exchanges a "
+                         "second."),
+          QStringLiteral("ms"), QStringLiteral("25")}});
+    p.process(app);
+    return {p.value(QStringLiteral("sim")), p.value(QStringLiteral("speed")),
+            qMax(1, p.value(QStringLiteral("seconds")).toInt()),
+            qMax(10, p.value(QStringLiteral("interval")).toInt())};
+}
+
+QString startSim(QProcess &sim, const Options &o)
+{
+    sim.start(o.sim, {QStringLiteral("--speed"), o.speed, QStringLiteral("--ignore-eof")});
+    if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
+        return {};
+    return QString::fromLocal8Bit(sim.readLine()).trimmed();
+}
+
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Polls for `seconds` and prints what it cost.
+void measure(Session &s, const char *what, int seconds)
+{
+    qint64 steps = 0;
+    int lastStep = s.state.PollStep;
+    const auto counter = QObject::connect(&s.poll.Timer1, &QTimer::timeout, [&] {
+        if (s.state.PollStep != lastStep)
+            ++steps;
+        lastStep = s.state.PollStep;
+    });
+    const quint64 traced0 = s.link.trace().ring().endSeq();
+    const double rss0 = rssMb();
+    const double cpu0 = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    s.poll.startPolling();
+    runFor(seconds * 1000);
+    s.poll.stopPolling();
+    s.poll.WaitPollSettled();
+    const double cpu = cpuSeconds() - cpu0;
+    const double secs = double(wall.elapsed()) / 1000.0;
+    QObject::disconnect(counter);
+    std::printf("%s, %.1f s:\n", what, secs);
+    std::printf("  poll steps   %.2f per second (at most %.1f)\n", double(steps) / secs,
+                1000.0 / s.state.PollInterval);
+    std::printf("  CPU          %.3f s (%.2f%% of one core)\n", cpu, 100.0 * cpu / secs);
+    std::printf("  lines traced %llu, ring holds %lld of %d\n",
+                (unsigned long long)(s.link.trace().ring().endSeq() - traced0),
+                (long long)s.link.trace().ring().size(), s.link.trace().ring().capacity());
+    std::printf("  memory       RSS %.1f MB (%+.1f MB in this run), NoReplyCount %d, %s\n", rssMb(),
+                rssMb() - rss0, s.state.NoReplyCount, s.state.PortOnline ? "on line" : "OFF LINE");
+    std::fflush(stdout);
+}
+
+// What the ring costs when full: typical lines copied from the trace until it wraps.
+void fullRing(Session &s)
+{
+    WireTrace &t = s.link.trace();
+    const double rss0 = rssMb();
+    const int added = t.ring().capacity() - int(t.ring().size());
+    for (int i = 0; i < t.ring().capacity(); ++i) {
+        t.sent(QStringLiteral("POS"), WireMark::Poll);
+        t.publish(t.received(QStringLiteral("POS 000027FE,FFFFDDAC"), WireMark::Poll));
+    }
+    std::printf("ring at capacity (%d lines): RSS %.1f MB, %+.1f MB for its last %d lines\n",
+                t.ring().capacity(), rssMb(), rssMb() - rss0, added);
+}
+
+int run(const Options &o)
+{
+    QProcess sim;
+    const QString device = startSim(sim, o);
+    if (device.isEmpty()) {
+        std::fprintf(stderr, "klx-sim did not start (%s)\n", qPrintable(o.sim));
+        return 1;
+    }
+    QTemporaryDir dir;
+    Settings settings(dir.path() + QStringLiteral("/settings.ini"));
+    settings.save(Settings::kSection1, QStringLiteral("BPS"), o.speed);
+    SilentPrompter prompter;
+    Session s(prompter, settings);
+    s.link.trace().setRecording(true); // as klx keeps it
+    s.state.BpsText = o.speed;
+    s.link.setPort(std::make_unique<SerialPort>());
+    ApplyDeviceOption(s, device);
+    if (!Connect(s))
+        return 1;
+    s.state.PollInterval = o.interval;
+    s.state.RegPolling = {true, true}; // every step of the cycle sends
+    std::printf("polling at %s bit/s, PollInterval %d ms, two-axis, all steps on\n",
+                qPrintable(o.speed), o.interval);
+
+    s.link.trace().setRecording(false);
+    measure(s, "trace off (nobody reads it)", o.seconds);
+    s.link.trace().setRecording(true);
+    measure(s, "trace recording, window closed", o.seconds);
+    frmComm w(s);
+    w.findChild<QCheckBox *>(QStringLiteral("chkHidePolling(0)"))->setChecked(true);
+    w.findChild<QLineEdit *>(QStringLiteral("txtFind(0)"))->setText(QStringLiteral("X"));
+    w.show();
+    measure(s, "window open, polling hidden, find \"X\"", o.seconds);
+    w.findChild<QCheckBox *>(QStringLiteral("chkHidePolling(0)"))->setChecked(false);
+    w.findChild<QLineEdit *>(QStringLiteral("txtFind(0)"))->clear();
+    measure(s, "window open, following every line", o.seconds);
+    w.hide();
+    fullRing(s);
+    const bool ok = s.state.PortOnline && s.state.NoReplyCount <= 1;
+    s.link.ClosePort();
+    sim.closeWriteChannel();
+    sim.terminate();
+    sim.waitForFinished(5000);
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return run(parseOptions(app));
+}
