@@ -5,6 +5,7 @@
 // then what a full ring costs.
 //
 //   klx-comm-log-bench [--sim PATH] [--speed 115200] [--seconds 60] [--interval 25]
+#include "bench_support.h"
 #include "core/prompter.h"
 #include "core/settings.h"
 #include "link/serial_port.h"
@@ -29,33 +30,9 @@
 #include <sys/resource.h>
 
 using namespace klx;
+using namespace klx::bench;
 
 namespace {
-
-class SilentPrompter : public Prompter
-{
-public:
-    Answer message(const MessageBox &box) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(box.text));
-        return Answer::Ok;
-    }
-    QString chooseFile(const FileDialogRequest &) override { return {}; }
-    int selectModel() override { return 0; }
-    int chooseSaveTarget(const QString &) override { return 2; }
-    PrgErrorChoice showProgramError(const QString &, bool) override
-    {
-        return PrgErrorChoice::Continue;
-    }
-};
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // Resident memory of this process in MB.
 double rssMb()
@@ -97,21 +74,6 @@ Options parseOptions(const QCoreApplication &app)
     return {p.value(QStringLiteral("sim")), p.value(QStringLiteral("speed")),
             qMax(1, p.value(QStringLiteral("seconds")).toInt()),
             qMax(10, p.value(QStringLiteral("interval")).toInt())};
-}
-
-QString startSim(QProcess &sim, const Options &o)
-{
-    sim.start(o.sim, {QStringLiteral("--speed"), o.speed, QStringLiteral("--ignore-eof")});
-    if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
-        return {};
-    return QString::fromLocal8Bit(sim.readLine()).trimmed();
-}
-
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // Polls for `seconds` and prints what it cost.
@@ -165,7 +127,8 @@ void fullRing(Session &s)
 int run(const Options &o)
 {
     QProcess sim;
-    const QString device = startSim(sim, o);
+    const QString device =
+        startSim(sim, o.sim, {QStringLiteral("--speed"), o.speed, QStringLiteral("--ignore-eof")});
     if (device.isEmpty()) {
         std::fprintf(stderr, "klx-sim did not start (%s)\n", qPrintable(o.sim));
         return 1;

@@ -5,6 +5,7 @@
 // platform Qt runs on; QT_QPA_PLATFORM=offscreen draws into memory as a desktop would.
 //
 //   klx-plot-bench [--sim PATH] [--speed 115200] [--seconds 20]
+#include "bench_support.h"
 #include "core/prompter.h"
 #include "core/settings.h"
 #include "link/serial_port.h"
@@ -30,33 +31,9 @@
 #include <sys/resource.h>
 
 using namespace klx;
+using namespace klx::bench;
 
 namespace {
-
-class SilentPrompter : public Prompter
-{
-public:
-    Answer message(const MessageBox &box) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(box.text));
-        return Answer::Ok;
-    }
-    QString chooseFile(const FileDialogRequest &) override { return {}; }
-    int selectModel() override { return 0; }
-    int chooseSaveTarget(const QString &) override { return 2; }
-    PrgErrorChoice showProgramError(const QString &, bool) override
-    {
-        return PrgErrorChoice::Continue;
-    }
-};
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 struct Options
 {
@@ -80,21 +57,6 @@ Options parseOptions(const QCoreApplication &app)
     p.process(app);
     return {p.value(QStringLiteral("sim")), p.value(QStringLiteral("speed")),
             qMax(1, p.value(QStringLiteral("seconds")).toInt())};
-}
-
-QString startSim(QProcess &sim, const Options &o)
-{
-    sim.start(o.sim, {QStringLiteral("--speed"), o.speed, QStringLiteral("--ignore-eof")});
-    if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
-        return {};
-    return QString::fromLocal8Bit(sim.readLine()).trimmed();
-}
-
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // Counts the pictures' paints.
@@ -179,7 +141,8 @@ bool measure(Session &s, const Options &o, int window, const Counts &counts)
 int run(const Options &o)
 {
     QProcess sim;
-    const QString device = startSim(sim, o);
+    const QString device =
+        startSim(sim, o.sim, {QStringLiteral("--speed"), o.speed, QStringLiteral("--ignore-eof")});
     if (device.isEmpty()) {
         std::fprintf(stderr, "klx-sim did not start (%s)\n", qPrintable(o.sim));
         return 1;

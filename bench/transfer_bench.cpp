@@ -3,6 +3,7 @@
 // bytes on the wire at the line speed plus the simulator's turnaround per reply.
 //
 //   klx-transfer-bench [--sim PATH] [--speeds 9600,115200] [--turnaround MS] [--runs N]
+#include "bench_support.h"
 #include "core/prompter.h"
 #include "core/settings.h"
 #include "link/serial_port.h"
@@ -26,6 +27,7 @@
 #include <unistd.h>
 
 using namespace klx;
+using klx::bench::startSim;
 
 namespace {
 
@@ -234,16 +236,6 @@ double replayRaw(const QString &device, int speed, const QList<QByteArray> &line
     return ms;
 }
 
-QString startSim(QProcess &sim, const Options &o, int speed)
-{
-    sim.start(o.sim,
-              {QStringLiteral("--speed"), QString::number(speed), QStringLiteral("--turnaround"),
-               QString::number(o.turnaroundMs), QStringLiteral("--pacing")});
-    if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
-        return {};
-    return QString::fromLocal8Bit(sim.readLine()).trimmed();
-}
-
 void report(const char *what, int speed, const Measure &m, const Options &o, int pausesMs)
 {
     const double bound = boundMs(m, speed, o.turnaroundMs);
@@ -286,7 +278,10 @@ void runOnce(Session &s, CountingPort &port, const QString &device, int speed, M
 bool runSpeed(const Options &o, int speed)
 {
     QProcess sim;
-    const QString device = startSim(sim, o, speed);
+    const QString device =
+        startSim(sim, o.sim,
+                 {QStringLiteral("--speed"), QString::number(speed), QStringLiteral("--turnaround"),
+                  QString::number(o.turnaroundMs), QStringLiteral("--pacing")});
     if (device.isEmpty()) {
         std::fprintf(stderr, "klx-sim did not start: %s\n", qPrintable(o.sim));
         return false;

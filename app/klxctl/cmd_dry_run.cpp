@@ -6,6 +6,7 @@
 #include "datafile/data_reader.h"
 #include "datafile/file_access.h"
 #include "dryrun/dry_run.h"
+#include "operation/csv_export.h"
 #include "operation/dry_run_csv.h"
 #include "operation/dry_run_input.h"
 #include "operation/dry_run_report.h"
@@ -61,7 +62,7 @@ ExitCode runDryRunFile(CliContext &c, const QString &fileName)
         c.terminal.out(line);
     reportInputs(c, r);
     if (!c.options.csvFile.isEmpty()) {
-        const QString error = writeDryRunCsv(c.options.csvFile, dryRunCsv(r.samples, params));
+        const QString error = writeCsvFile(c.options.csvFile, dryRunCsv(r.samples, params));
         if (!error.isEmpty()) {
             c.terminal.message(error);
             return ExitFileError;

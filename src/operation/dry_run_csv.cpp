@@ -2,7 +2,6 @@
 
 #include "parameter/scaling.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 namespace klx {
@@ -73,17 +72,6 @@ std::optional<QList<DryRunSample>> readDryRunCsv(const QString &text, QString *e
         samples.append(*s);
     }
     return samples;
-}
-
-QString writeDryRunCsv(const QString &fileName, const QString &text)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return QStringLiteral("%1: %2").arg(fileName, file.errorString());
-    file.write(text.toUtf8());
-    if (!file.commit())
-        return QStringLiteral("%1: %2").arg(fileName, file.errorString());
-    return {};
 }
 
 } // namespace klx

@@ -18,7 +18,4 @@ QString dryRunCsv(const QList<DryRunSample> &samples, const ParamSet &params);
 // text is not such a table.
 std::optional<QList<DryRunSample>> readDryRunCsv(const QString &text, QString *error = nullptr);
 
-// Writes the text to a file; the reason when it fails.
-QString writeDryRunCsv(const QString &fileName, const QString &text);
-
 } // namespace klx

@@ -1,6 +1,7 @@
 #include "operation/dry_run_window.h"
 
 #include "core/prompter.h"
+#include "operation/csv_export.h"
 #include "operation/dry_run_csv.h"
 #include "operation/dry_run_input.h"
 #include "operation/prg_edit_window.h"
@@ -164,18 +165,7 @@ void DryRunSaveCsv(Session &s)
 {
     if (!s.dryRun.hasResult)
         return;
-    FileDialogRequest request;
-    request.save = true;
-    request.startFolder = s.state.DefDataDir;
-    request.defaultSuffix = QStringLiteral("csv");
-    request.nameFilters = {QStringLiteral("CSV File(*.csv)"), QStringLiteral("All File(*)")};
-    request.confirmOverwrite = true;
-    const QString fileName = s.prompter.chooseFile(request);
-    if (fileName.isEmpty())
-        return;
-    const QString error = writeDryRunCsv(fileName, dryRunCsv(s.dryRun.result.samples, s.params));
-    if (!error.isEmpty())
-        showMessage(s.prompter, error, Icon::Exclamation);
+    SaveCsvAs(s, [&s] { return dryRunCsv(s.dryRun.result.samples, s.params); });
 }
 
 void DryRunClose(Session &s)

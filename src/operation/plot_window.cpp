@@ -1,7 +1,7 @@
 #include "operation/plot_window.h"
 
 #include "core/axis.h"
-#include "operation/dry_run_csv.h"
+#include "operation/csv_export.h"
 #include "operation/plot_csv.h"
 #include "operation/session.h"
 #include "operation/status_presenter.h"
@@ -228,19 +228,7 @@ void PlotClear(Session &s)
 
 void PlotExportCsv(Session &s)
 {
-    FileDialogRequest request;
-    request.save = true;
-    request.startFolder = s.state.DefDataDir;
-    request.defaultSuffix = QStringLiteral("csv");
-    request.nameFilters = {QStringLiteral("CSV File(*.csv)"), QStringLiteral("All File(*)")};
-    request.confirmOverwrite = true;
-    const QString fileName = s.prompter.chooseFile(request);
-    if (fileName.isEmpty())
-        return;
-    const QString text = plotCsv(plotTable(s.plotData), s.params, !s.isOneAxis());
-    const QString error = writeDryRunCsv(fileName, text);
-    if (!error.isEmpty())
-        showMessage(s.prompter, error, Icon::Exclamation);
+    SaveCsvAs(s, [&s] { return plotCsv(plotTable(s.plotData), s.params, !s.isOneAxis()); });
 }
 
 QString PlotImageFileName(Session &s)

@@ -1,6 +1,7 @@
 #include "ui/dry_run_time_view.h"
 
 #include "operation/dry_run_record.h"
+#include "ui/axis_ticks.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,18 +15,6 @@ namespace {
 
 const QColor kAxisColours[] = {QColor(0, 90, 200), QColor(0, 150, 70)};
 const QColor kSelected(220, 0, 0);
-
-// 1, 2 or 5 times a power of ten, giving about `ticks` steps over `range`.
-double niceStep(double range, int ticks)
-{
-    const double raw = std::max(range, 1e-9) / ticks;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0}) {
-        if (m * power >= raw)
-            return m * power;
-    }
-    return 10 * power;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "operation/plot_window.h"
 #include "operation/session.h"
+#include "ui/axis_ticks.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,18 +20,6 @@ const QColor kAxisColours[] = {QColor(0, 90, 200), QColor(0, 150, 70)};
 constexpr double kWheelStep = 1.25; // span factor per wheel notch
 constexpr qsizetype kTextCacheSize = 400;
 constexpr double kFarOut = 1e5; // pixels beyond the edge a line end may lie
-
-// 1, 2 or 5 times a power of ten, giving about `ticks` steps over `range`.
-double niceStep(double range, int ticks)
-{
-    const double raw = std::max(range, 1e-9) / ticks;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0}) {
-        if (m * power >= raw)
-            return m * power;
-    }
-    return 10 * power;
-}
 
 QColor eventColour(PlotEventKind k)
 {
