@@ -1,9 +1,10 @@
 #include "operation/comm_log.h"
 
+#include "datafile/file_access.h"
 #include "operation/comm_log_model.h"
 #include "operation/session.h"
 
-#include <QFile>
+#include <optional>
 
 namespace klx {
 
@@ -89,12 +90,9 @@ void SaveCommLog(Session &s, const CommLogModel &model)
     const QString fileName = s.prompter.chooseFile(request);
     if (fileName.isEmpty())
         return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(model.allText().toUtf8()) < 0 || !file.flush()) {
+    if (const std::optional<RunError> e = saveFile(fileName, model.allText().toUtf8())) {
         showMessage(s.prompter,
-                    QStringLiteral("The log could not be saved to %1: %2")
-                        .arg(fileName, file.errorString()),
+                    QStringLiteral("The log could not be saved: %1").arg(e->description),
                     Icon::Exclamation);
     }
 }

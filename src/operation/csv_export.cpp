@@ -1,20 +1,17 @@
 #include "operation/csv_export.h"
 
 #include "core/prompter.h"
+#include "datafile/file_access.h"
 #include "operation/session.h"
 
-#include <QSaveFile>
+#include <optional>
 
 namespace klx {
 
 QString writeCsvFile(const QString &fileName, const QString &text)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return QStringLiteral("%1: %2").arg(fileName, file.errorString());
-    file.write(text.toUtf8());
-    if (!file.commit())
-        return QStringLiteral("%1: %2").arg(fileName, file.errorString());
+    if (const std::optional<RunError> e = saveFile(fileName, text.toUtf8()))
+        return e->description;
     return {};
 }
 
