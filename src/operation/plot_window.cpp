@@ -222,6 +222,7 @@ void PlotClear(Session &s)
 {
     s.plotData.clear();
     s.plot.endMs = 0;
+    s.plot.chkPause.checked = false; // a fresh recording is there to be watched
     s.plot.lblState.text = stateText(s);
     PlotCursorAt(s, -1);
 }

@@ -1,18 +1,24 @@
 #include "ui/frmPlot.h"
 
+#include "datafile/file_access.h"
 #include "operation/plot_window.h"
 #include "operation/session.h"
 #include "ui/control_render.h"
 #include "ui/plot_chart_view.h"
 #include "ui/widget_kit.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageWriter>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace klx {
 
@@ -153,23 +159,39 @@ void frmPlot::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
-QString frmPlot::writeImage(const QString &fileName)
+QByteArray frmPlot::imageBytes(const QString &fileName) const
 {
-    if (fileName.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
+    if (suffix == "svg") {
         QSvgGenerator svg;
-        svg.setFileName(fileName);
+        svg.setOutputDevice(&buffer);
         svg.setSize(pictures_->size());
         svg.setViewBox(QRect(QPoint(0, 0), pictures_->size()));
         svg.setTitle(s_.plot.title);
         QPainter p;
         if (!p.begin(&svg))
-            return QStringLiteral("%1: cannot write the picture").arg(fileName);
+            return {};
         pictures_->render(&p);
         p.end();
-        return {};
+        return buffer.data();
     }
-    if (!pictures_->grab().save(fileName))
-        return QStringLiteral("%1: cannot write the picture").arg(fileName);
+    const bool known = QImageWriter::supportedImageFormats().contains(suffix);
+    if (!pictures_->grab().save(&buffer, known ? suffix.constData() : "PNG"))
+        return {};
+    return buffer.data();
+}
+
+// Drawn into memory first, then written like the data files: a pipe or device is refused
+// and an old file is replaced only by a complete one.
+QString frmPlot::writeImage(const QString &fileName)
+{
+    const QByteArray bytes = imageBytes(fileName);
+    if (bytes.isEmpty())
+        return QStringLiteral("%1: cannot draw the picture").arg(fileName);
+    if (const std::optional<RunError> e = saveFile(fileName, bytes))
+        return e->description;
     return {};
 }
 

@@ -34,7 +34,9 @@ public:
     QWidget *pictures() const { return pictures_; }
     // The redraw timer runs only while the window shows.
     bool redrawing() const { return redraw_.isActive(); }
-    // Writes the pictures to a PNG or (by its suffix) an SVG file; the reason when it fails.
+    // The pictures as the file name's suffix says: SVG, another image format, else PNG.
+    QByteArray imageBytes(const QString &fileName) const;
+    // Writes them to the file; the reason when it fails.
     QString writeImage(const QString &fileName);
 
 protected:

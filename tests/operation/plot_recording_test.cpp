@@ -270,6 +270,19 @@ TEST_F(PlotView, FollowsTheNewestSampleUntilPaused)
     EXPECT_EQ(PlotVisibleSpan(s).toMs, 40000);
 }
 
+// Clear starts a fresh recording to watch: a pause held over it would leave an empty picture.
+TEST_F(PlotView, ClearWhilePausedFollowsTheNewRecording)
+{
+    PlotWindowChosen(s, 0);
+    record(0, 30000);
+    PlotPauseClicked(s, true);
+    PlotClear(s);
+    EXPECT_FALSE(s.plot.chkPause.checked);
+    record(0, 12000);
+    EXPECT_EQ(PlotVisibleSpan(s).toMs, 12000);
+    EXPECT_EQ(PlotVisibleSpan(s).fromMs, 2000);
+}
+
 TEST_F(PlotView, ZoomKeepsTheTimeUnderTheMouseAndStaysWithinItsBounds)
 {
     record(0, 60000);

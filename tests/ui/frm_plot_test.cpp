@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
+#include <sys/stat.h>
+
 using namespace klx;
 
 namespace {
@@ -175,6 +177,17 @@ TEST_F(FrmPlotTest, ExportsTheDataAndThePicture)
     ui::click(child("cmdExportImage(0)"));
     EXPECT_TRUE(prompter.shown.isEmpty());
     EXPECT_EQ(prompter.fileRequests.size(), 4);
+
+    // A named pipe is refused, not replaced by a picture.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    prompter.files.push_back(fifo);
+    ui::click(child("cmdExportImage(0)"));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown.last().text.contains(fifo));
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(FrmPlotTest, OffLineItKeepsTheLastRecordingAndCloseHidesIt)
