@@ -3,14 +3,24 @@
 // What the benchmarks that run against klx-sim on a pseudo-terminal have in common.
 
 #include "core/prompter.h"
+#include "core/settings.h"
+#include "link/serial_port.h"
+#include "operation/connection.h"
+#include "operation/session.h"
 
+#include <QCommandLineOption>
+#include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 #include <sys/resource.h>
 
@@ -59,5 +69,67 @@ inline void runFor(int ms)
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+// The options of the benchmarks that poll klx-sim: the simulator, the line speed and the
+// time of each run.
+inline QList<QCommandLineOption> simOptions(const QCoreApplication &app, const QString &secondsHelp,
+                                            int defaultSeconds)
+{
+    return {{QStringLiteral("sim"), QStringLiteral("The klx-sim executable."),
+             QStringLiteral("path"),
+             QDir(app.applicationDirPath()).filePath(QStringLiteral("../sim/klx-sim"))},
+            {QStringLiteral("speed"), QStringLiteral("Line speed."), QStringLiteral("baud"),
+             QStringLiteral("115200")},
+            {QStringLiteral("seconds"), secondsHelp, QStringLiteral("s"),
+             QString::number(defaultSeconds)}};
+}
+
+// klx-sim on a pseudo-terminal and a session connected to it at `speed`, with a settings
+// store of its own; `prepare` sets the session up before it connects. Both end with it.
+class SimSession
+{
+public:
+    SimSession(const QString &simPath, const QString &speed,
+               const std::function<void(Session &)> &prepare = {})
+    {
+        const QString device = startSim(
+            sim_, simPath, {QStringLiteral("--speed"), speed, QStringLiteral("--ignore-eof")});
+        if (device.isEmpty()) {
+            std::fprintf(stderr, "klx-sim did not start (%s)\n", qPrintable(simPath));
+            return;
+        }
+        settings_ = std::make_unique<Settings>(dir_.path() + QStringLiteral("/settings.ini"));
+        settings_->save(Settings::kSection1, QStringLiteral("BPS"), speed);
+        session_ = std::make_unique<Session>(prompter_, *settings_);
+        Session &s = *session_;
+        if (prepare)
+            prepare(s);
+        s.state.BpsText = speed;
+        s.link.setPort(std::make_unique<SerialPort>());
+        ApplyDeviceOption(s, device);
+        connected_ = Connect(s);
+    }
+    ~SimSession()
+    {
+        if (session_)
+            session_->link.ClosePort();
+        sim_.closeWriteChannel();
+        sim_.terminate();
+        sim_.waitForFinished(5000);
+    }
+    SimSession(const SimSession &) = delete;
+    SimSession &operator=(const SimSession &) = delete;
+
+    bool connected() const { return connected_; }
+    Session &session() { return *session_; }
+
+private:
+    QProcess sim_;
+    QTemporaryDir dir_;
+    SilentPrompter prompter_;
+    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<Session> session_;
+    bool connected_ = false;
+};
 
 } // namespace klx::bench

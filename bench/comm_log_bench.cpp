@@ -6,9 +6,6 @@
 //
 //   klx-comm-log-bench [--sim PATH] [--speed 115200] [--seconds 60] [--interval 25]
 #include "bench_support.h"
-#include "core/prompter.h"
-#include "core/settings.h"
-#include "link/serial_port.h"
 #include "operation/comm_log_model.h"
 #include "operation/connection.h"
 #include "operation/session.h"
@@ -17,17 +14,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
-
-#include <sys/resource.h>
 
 using namespace klx;
 using namespace klx::bench;
@@ -59,17 +51,11 @@ Options parseOptions(const QCoreApplication &app)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Cost of the communication log while polling."));
     p.addHelpOption();
-    p.addOptions(
-        {{QStringLiteral("sim"), QStringLiteral("The klx-sim executable."), QStringLiteral("path"),
-          QDir(app.applicationDirPath()).filePath(QStringLiteral("../sim/klx-sim"))},
-         {QStringLiteral("speed"), QStringLiteral("Line speed."), QStringLiteral("baud"),
-          QStringLiteral("115200")},
-         {QStringLiteral("seconds"), QStringLiteral("Polling time of each run."),
-          QStringLiteral("s"), QStringLiteral("60")},
-         {QStringLiteral("interval"),
-          QStringLiteral("PollInterval: 25 ms makes 40 exchanges a "
-                         "second."),
-          QStringLiteral("ms"), QStringLiteral("25")}});
+    p.addOptions(simOptions(app, QStringLiteral("Polling time of each run."), 60));
+    p.addOptions({{QStringLiteral("interval"),
+                   QStringLiteral("PollInterval: 25 ms makes 40 exchanges a "
+                                  "second."),
+                   QStringLiteral("ms"), QStringLiteral("25")}});
     p.process(app);
     return {p.value(QStringLiteral("sim")), p.value(QStringLiteral("speed")),
             qMax(1, p.value(QStringLiteral("seconds")).toInt()),
@@ -126,24 +112,11 @@ void fullRing(Session &s)
 
 int run(const Options &o)
 {
-    QProcess sim;
-    const QString device =
-        startSim(sim, o.sim, {QStringLiteral("--speed"), o.speed, QStringLiteral("--ignore-eof")});
-    if (device.isEmpty()) {
-        std::fprintf(stderr, "klx-sim did not start (%s)\n", qPrintable(o.sim));
+    // Recording from the start, as klx keeps it.
+    SimSession bench(o.sim, o.speed, [](Session &s) { s.link.trace().setRecording(true); });
+    if (!bench.connected())
         return 1;
-    }
-    QTemporaryDir dir;
-    Settings settings(dir.path() + QStringLiteral("/settings.ini"));
-    settings.save(Settings::kSection1, QStringLiteral("BPS"), o.speed);
-    SilentPrompter prompter;
-    Session s(prompter, settings);
-    s.link.trace().setRecording(true); // as klx keeps it
-    s.state.BpsText = o.speed;
-    s.link.setPort(std::make_unique<SerialPort>());
-    ApplyDeviceOption(s, device);
-    if (!Connect(s))
-        return 1;
+    Session &s = bench.session();
     s.state.PollInterval = o.interval;
     s.state.RegPolling = {true, true}; // every step of the cycle sends
     std::printf("polling at %s bit/s, PollInterval %d ms, two-axis, all steps on\n",
@@ -164,10 +137,6 @@ int run(const Options &o)
     w.hide();
     fullRing(s);
     const bool ok = s.state.PortOnline && s.state.NoReplyCount <= 1;
-    s.link.ClosePort();
-    sim.closeWriteChannel();
-    sim.terminate();
-    sim.waitForFinished(5000);
     return ok ? 0 : 1;
 }
 

@@ -4,23 +4,15 @@
 //
 //   klx-link-poll-bench [--sim PATH] [--speed 115200] [--seconds 10]
 #include "bench_support.h"
-#include "core/prompter.h"
-#include "core/settings.h"
-#include "link/serial_port.h"
 #include "operation/connection.h"
 #include "operation/session.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
-
-#include <sys/resource.h>
 
 using namespace klx;
 using namespace klx::bench;
@@ -39,38 +31,18 @@ Options parseOptions(const QCoreApplication &app)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("CPU cost and step rate of status polling."));
     p.addHelpOption();
-    p.addOptions(
-        {{QStringLiteral("sim"), QStringLiteral("The klx-sim executable."), QStringLiteral("path"),
-          QDir(app.applicationDirPath()).filePath(QStringLiteral("../sim/klx-sim"))},
-         {QStringLiteral("speed"), QStringLiteral("Line speed."), QStringLiteral("baud"),
-          QStringLiteral("115200")},
-         {QStringLiteral("seconds"), QStringLiteral("Polling time."), QStringLiteral("s"),
-          QStringLiteral("10")}});
+    p.addOptions(simOptions(app, QStringLiteral("Polling time."), 10));
     p.process(app);
     return {p.value(QStringLiteral("sim")), p.value(QStringLiteral("speed")),
             qMax(1, p.value(QStringLiteral("seconds")).toInt())};
 }
 
-// Runs the event loop for `ms`, sleeping in it.
 int run(const Options &o)
 {
-    QProcess sim;
-    const QString device =
-        startSim(sim, o.sim, {QStringLiteral("--speed"), o.speed, QStringLiteral("--ignore-eof")});
-    if (device.isEmpty()) {
-        std::fprintf(stderr, "klx-sim did not start (%s)\n", qPrintable(o.sim));
+    SimSession bench(o.sim, o.speed);
+    if (!bench.connected())
         return 1;
-    }
-    QTemporaryDir dir;
-    Settings settings(dir.path() + QStringLiteral("/settings.ini"));
-    settings.save(Settings::kSection1, QStringLiteral("BPS"), o.speed);
-    SilentPrompter prompter;
-    Session s(prompter, settings);
-    s.state.BpsText = o.speed;
-    s.link.setPort(std::make_unique<SerialPort>());
-    ApplyDeviceOption(s, device);
-    if (!Connect(s))
-        return 1;
+    Session &s = bench.session();
     s.state.RegPolling = {true, true}; // every step of the cycle sends
 
     qint64 steps = 0;
@@ -100,10 +72,6 @@ int run(const Options &o)
     std::printf("  replies              %.1f per second, NoReplyCount %d, %s\n",
                 double(replies) / secs, s.state.NoReplyCount,
                 s.state.PortOnline ? "on line" : "OFF LINE");
-    s.link.ClosePort();
-    sim.closeWriteChannel();
-    sim.terminate();
-    sim.waitForFinished(5000);
     return s.state.NoReplyCount <= 1 ? 0 : 1;
 }
 

@@ -6,9 +6,6 @@
 //
 //   klx-plot-bench [--sim PATH] [--speed 115200] [--seconds 20]
 #include "bench_support.h"
-#include "core/prompter.h"
-#include "core/settings.h"
-#include "link/serial_port.h"
 #include "operation/apply_model.h"
 #include "operation/connection.h"
 #include "operation/main_jog.h"
@@ -19,16 +16,10 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
-#include <memory>
-
-#include <sys/resource.h>
 
 using namespace klx;
 using namespace klx::bench;
@@ -47,13 +38,7 @@ Options parseOptions(const QCoreApplication &app)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("CPU cost of the plot window while both axes jog."));
     p.addHelpOption();
-    p.addOptions(
-        {{QStringLiteral("sim"), QStringLiteral("The klx-sim executable."), QStringLiteral("path"),
-          QDir(app.applicationDirPath()).filePath(QStringLiteral("../sim/klx-sim"))},
-         {QStringLiteral("speed"), QStringLiteral("Line speed."), QStringLiteral("baud"),
-          QStringLiteral("115200")},
-         {QStringLiteral("seconds"), QStringLiteral("Time of each of the three runs."),
-          QStringLiteral("s"), QStringLiteral("20")}});
+    p.addOptions(simOptions(app, QStringLiteral("Time of each of the three runs."), 20));
     p.process(app);
     return {p.value(QStringLiteral("sim")), p.value(QStringLiteral("speed")),
             qMax(1, p.value(QStringLiteral("seconds")).toInt())};
@@ -140,24 +125,12 @@ bool measure(Session &s, const Options &o, int window, const Counts &counts)
 
 int run(const Options &o)
 {
-    QProcess sim;
-    const QString device =
-        startSim(sim, o.sim, {QStringLiteral("--speed"), o.speed, QStringLiteral("--ignore-eof")});
-    if (device.isEmpty()) {
-        std::fprintf(stderr, "klx-sim did not start (%s)\n", qPrintable(o.sim));
+    SimSession bench(o.sim, o.speed, [](Session &s) {
+        s.hooks.applyModel = [&s](const QString &m) { ApplyModel(s, m); };
+    });
+    if (!bench.connected())
         return 1;
-    }
-    QTemporaryDir dir;
-    Settings settings(dir.path() + QStringLiteral("/settings.ini"));
-    settings.save(Settings::kSection1, QStringLiteral("BPS"), o.speed);
-    SilentPrompter prompter;
-    Session s(prompter, settings);
-    s.hooks.applyModel = [&s](const QString &m) { ApplyModel(s, m); };
-    s.state.BpsText = o.speed;
-    s.link.setPort(std::make_unique<SerialPort>());
-    ApplyDeviceOption(s, device);
-    if (!Connect(s))
-        return 1;
+    Session &s = bench.session();
     Counts counts;
     QObject::connect(&s.controller, &ControllerState::statusReceived, [&](const StatusReport &r) {
         if ((r.kind == StatusKind::Positions && r.positions) ||
@@ -178,10 +151,6 @@ int run(const Options &o)
     StopAxis(s, 0);
     StopAxis(s, 1);
     s.poll.stopPolling();
-    s.link.ClosePort();
-    sim.closeWriteChannel();
-    sim.terminate();
-    sim.waitForFinished(5000);
     return kept ? 0 : 1;
 }
 
