@@ -365,18 +365,41 @@ void workingWindows(Shots &shots, Application &app, const QString &suffix)
     }
     s.parameter.windowVisible = false;
     klxsim::Controller &sim = *app.simulator();
-    sim.forceInput(klxsim::Axis::X, klxsim::AxisInput::Stop0, klxsim::InputForce::Active);
-    sim.forceInput(klxsim::Axis::X, klxsim::AxisInput::LimitPlus, klxsim::InputForce::Active);
+    // Every placed sensor is set, so the lamps do not depend on where the program left the
+    // axes (Z and near-home follow the position).
+    using klxsim::AxisInput;
+    const AxisInput placed[] = {AxisInput::Stop0, AxisInput::Stop1, AxisInput::Stop2,
+                                AxisInput::LimitPlus, AxisInput::LimitMinus};
+    auto lampsShown = [&s, &placed](int axis) {
+        const auto &lamps = axis == 0 ? s.io.pctXInput : s.io.pctYInput;
+        for (AxisInput in : placed) {
+            const bool on = axis == 0 && (in == AxisInput::Stop0 || in == AxisInput::LimitPlus);
+            if (lamps[int(in)].on != on)
+                return false;
+        }
+        return true;
+    };
+    for (AxisInput in : placed) {
+        const bool xOn = in == AxisInput::Stop0 || in == AxisInput::LimitPlus;
+        sim.forceInput(klxsim::Axis::X, in,
+                       xOn ? klxsim::InputForce::Active : klxsim::InputForce::Inactive);
+        sim.forceInput(klxsim::Axis::Y, in, klxsim::InputForce::Inactive);
+    }
     sim.setCn3Input(klxsim::Cn3Input::Home, true);
     sim.setCn3Input(klxsim::Cn3Input::X, true);
     shots.note(openWith(app, "cmdDsp(2)", &app.ioWindow()), "Input/Output...");
-    shots.note(waitFor([&s] { return s.io.pctXInput[0].on && s.io.pctCN3Input[0].on; }),
+    shots.note(waitFor([&] {
+                   return lampsShown(0) && (s.isOneAxis() || lampsShown(1)) &&
+                          s.io.pctCN3Input[0].on;
+               }),
                "the input lamps");
     pause(200);
     shots.save(&app.ioWindow(), QStringLiteral("frmIO") + suffix);
     s.io.windowVisible = false;
-    sim.forceInput(klxsim::Axis::X, klxsim::AxisInput::Stop0, klxsim::InputForce::Auto);
-    sim.forceInput(klxsim::Axis::X, klxsim::AxisInput::LimitPlus, klxsim::InputForce::Auto);
+    for (AxisInput in : placed) {
+        sim.forceInput(klxsim::Axis::X, in, klxsim::InputForce::Auto);
+        sim.forceInput(klxsim::Axis::Y, in, klxsim::InputForce::Auto);
+    }
     sim.setCn3Input(klxsim::Cn3Input::Home, false);
     sim.setCn3Input(klxsim::Cn3Input::X, false);
     s.views.touch();
