@@ -142,16 +142,6 @@ void Link::DispatchReply(const QString &line)
         trace_.endRouting(routing);
 }
 
-void Link::markReply(WireMark mark, bool poll)
-{
-    trace_.route(mark, poll);
-}
-
-void Link::routeMark(WireMark mark)
-{
-    trace_.route(mark, false);
-}
-
 void Link::onCommEvent(CommEvent code)
 {
     switch (code) {
@@ -289,12 +279,12 @@ void Link::takeRegisterReply(const QString &line)
         awaiting_ ? matchRegisterReply(awaiting_->request, line) : ReplyMatch::Unrelated;
     if (match == ReplyMatch::Answer && awaiting_->answer.isEmpty()) {
         awaiting_->answer = line;
-        routeMark(WireMark::Register);
+        trace_.route(WireMark::Register, false);
     } else if (match == ReplyMatch::Malformed) {
         awaiting_->malformed = line;
-        routeMark(WireMark::Unreadable);
+        trace_.route(WireMark::Unreadable, false);
     } else {
-        routeMark(WireMark::Late);
+        trace_.route(WireMark::Late, false);
         emit registerReplyDiscarded(line);
     }
 }

@@ -97,8 +97,6 @@ public:
 
     // --- The wire trace ---
     WireTrace &trace() { return trace_; }
-    // While a received line is being routed (inside replyReceived): what it went to.
-    void markReply(WireMark mark, bool poll);
 
 signals:
     // A line reached the router (for tests and diagnostics).
@@ -129,7 +127,6 @@ private:
     void portError(const char *code, int text, bool closesLink);
     void discardReceived();
     void takeRegisterReply(const QString &line);
-    void routeMark(WireMark mark);
     void dispatchWithDropped(const LineFramer::Result &r);
 
     // The register request being waited for, and what came back for it.

@@ -25,9 +25,9 @@ PollCycle::PollCycle(Link &link, MachineState &state) : link_(link), st_(state)
 void PollCycle::markReply()
 {
     if (st_.ReplyPending)
-        link_.markReply(WireMark::Poll, true);
+        link_.trace().route(WireMark::Poll, true);
     else if (isPolling())
-        link_.markReply(WireMark::Late, true);
+        link_.trace().route(WireMark::Late, true);
 }
 
 void PollCycle::traceCycle()
@@ -51,30 +51,27 @@ void PollCycle::checkLink()
         ++st_.NoReplyCount;
         return;
     }
-    traceLinkTimeout();
-    LinkLost();
-    emit linkTimedOut();
-    st_.NoReplyCount = 0;
+    giveUpLink();
 }
 
-void PollCycle::traceLinkTimeout()
+// "408": the link is taken as lost.
+void PollCycle::giveUpLink()
 {
     if (link_.trace().active())
         link_.trace().event(
             WireMark::Timeout, QStringLiteral("408"),
             QStringLiteral("no POS reply for %1 cycles: link closed").arg(kLinkLostCycles + 1));
+    LinkLost();
+    emit linkTimedOut();
+    st_.NoReplyCount = 0;
 }
 
 void PollCycle::unfinishedLineDropped()
 {
-    if (st_.NoReplyCount > 4) {
-        traceLinkTimeout();
-        LinkLost();
-        emit linkTimedOut();
-        st_.NoReplyCount = 0;
-    } else if (st_.NoReplyCount > 0) {
+    if (st_.NoReplyCount > 4)
+        giveUpLink();
+    else if (st_.NoReplyCount > 0)
         ++st_.NoReplyCount;
-    }
 }
 
 // Runs one step; false when the step had nothing to send.

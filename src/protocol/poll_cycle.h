@@ -66,7 +66,7 @@ private:
     bool twoAxis() const;
     void markReply();
     void traceCycle();
-    void traceLinkTimeout();
+    void giveUpLink();
 
     Link &link_;
     MachineState &st_;
