@@ -21,6 +21,7 @@ void DevicePort::adopt(Port &port)
     connect(&port, &Port::commEvent, this, &Port::commEvent);
     connect(&port, &Port::deviceLost, this, &Port::deviceLost);
     connect(&port, &Port::notice, this, &Port::notice);
+    connect(&port, &Port::traceNote, this, &Port::traceNote);
 }
 
 Port &DevicePort::pick(const QString &device)

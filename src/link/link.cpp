@@ -34,6 +34,11 @@ void Link::setPort(std::unique_ptr<Port> port)
     connect(port_.get(), &Port::commEvent, this, &Link::onCommEvent);
     // Queued: the removal waits and asks, which must not run inside the port's own signal.
     connect(port_.get(), &Port::deviceLost, this, &Link::onDeviceLost, Qt::QueuedConnection);
+    connect(port_.get(), &Port::traceNote, this,
+            [this](const QString &text, const QString &detail) {
+                if (trace_.active())
+                    trace_.event(WireMark::Telnet, text, detail);
+            });
 }
 
 PortError Link::openPort(int n, const QString &bps)

@@ -26,8 +26,8 @@ class Settings;
 //
 // The receive handler never busy-reads: an unfinished line is kept and completed by later
 // chunks. Its CR must come within kLineCompleteMs of the line's first character (the bound
-// that replaced "10,000 reads of one receive event"); otherwise the line is dropped with the
-// same effect on NoReplyCount.
+// that replaced "10,000 reads of one receive event"); otherwise the line is dropped, traced,
+// and lineDropped raised. Its request counts as unanswered in the poll cycle like any other.
 class Link : public QObject
 {
     Q_OBJECT

@@ -107,6 +107,7 @@ PortError NetworkPort::connectTo(const NetworkAddress &address)
 {
     socket_ = std::make_unique<QTcpSocket>();
     decoder_.reset();
+    options_.reset();
     telnet_ = address.comPortControl;
     comPort_ = ComPort::Asked;
     roundTripMs_ = 0;
@@ -142,8 +143,12 @@ PortError NetworkPort::connectTo(const NetworkAddress &address)
 
 void NetworkPort::negotiate()
 {
-    socket_->write(telnet::negotiation(telnet::kWill, telnet::kComPort));
+    socket_->write(options_.offer(telnet::kComPort));
     waitUntil([this] { return comPort_ != ComPort::Asked || !socket_; }, kNegotiateMs);
+    // Decided for this connection: a server that asks again later (a storm of negotiation)
+    // must not switch Com Port Control back on, where the next open would wait in vain for
+    // the speed to be confirmed.
+    options_.stopAccepting(telnet::kComPort);
     if (!socket_ || comPort_ == ComPort::Agreed)
         return;
     // A server without Com Port Control still passes data: use it as a raw connection.
@@ -276,9 +281,14 @@ void NetworkPort::onReadyRead()
     QByteArray data;
     if (telnet_) {
         QList<telnet::Event> events;
+        const int dropped = decoder_.droppedSubnegotiations();
         decoder_.feed(bytes, data, events);
-        for (const telnet::Event &e : events)
+        noteDroppedSubnegotiations(dropped);
+        for (const telnet::Event &e : events) {
+            if (!socket_)
+                return;
             answer(e);
+        }
     } else {
         data = bytes;
     }
@@ -291,20 +301,44 @@ void NetworkPort::onReadyRead()
 void NetworkPort::answer(const telnet::Event &e)
 {
     using namespace telnet;
-    if (e.verb == kSb) {
-        if (e.option == kComPort && !e.payload.isEmpty() &&
-            quint8(e.payload[0]) == kServerReply + kSetBaudRate)
-            baudReply_ = comPortValue(e.payload);
+    if (e.verb != kSb) {
+        negotiation(e);
         return;
     }
-    const bool wanted = e.option == kComPort || e.option == kBinary || e.option == kSuppressGoAhead;
-    if (e.option == kComPort && (e.verb == kDo || e.verb == kDont))
-        comPort_ = e.verb == kDo ? ComPort::Agreed : ComPort::Refused;
-    // Answer requests only: an answer to an answer would start a loop.
-    if (e.verb == kDo && e.option != kComPort)
-        socket_->write(negotiation(wanted ? kWill : kWont, e.option));
-    else if (e.verb == kWill)
-        socket_->write(negotiation(wanted && e.option != kComPort ? kDo : kDont, e.option));
+    if (e.option == kComPort && !e.payload.isEmpty() &&
+        quint8(e.payload[0]) == kServerReply + kSetBaudRate)
+        baudReply_ = comPortValue(e.payload);
+}
+
+void NetworkPort::negotiation(const telnet::Event &e)
+{
+    using namespace telnet;
+    const QByteArray reply = options_.receive(e.verb, e.option);
+    if (!reply.isEmpty())
+        socket_->write(reply);
+    if (options_.ignored(e.option) == 1) {
+        emit traceNote(QStringLiteral("IAC %1 %2").arg(e.verb).arg(e.option),
+                       QStringLiteral("option %1 asked more than %2 times: not answered any more")
+                           .arg(e.option)
+                           .arg(Options::kAnswersPerOption));
+    }
+    if (e.option == kComPort && (e.verb == kDo || e.verb == kDont)) {
+        if (options_.local(kComPort) == Options::State::Yes)
+            comPort_ = ComPort::Agreed;
+        else if (options_.local(kComPort) == Options::State::No)
+            comPort_ = ComPort::Refused;
+    }
+}
+
+void NetworkPort::noteDroppedSubnegotiations(int before)
+{
+    const int now = decoder_.droppedSubnegotiations();
+    if (now == before)
+        return;
+    emit traceNote(QStringLiteral("IAC SB"),
+                   QStringLiteral("subnegotiation longer than %1 bytes dropped (%2 so far)")
+                       .arg(telnet::Decoder::kMaxSubnegotiation)
+                       .arg(now));
 }
 
 void NetworkPort::onGone()

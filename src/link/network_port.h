@@ -2,6 +2,7 @@
 
 #include "link/port.h"
 #include "link/telnet_codec.h"
+#include "link/telnet_options.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -75,11 +76,15 @@ private:
     void onReadyRead();
     void onGone();
     void answer(const telnet::Event &e);
+    void negotiation(const telnet::Event &e);
+    void noteDroppedSubnegotiations(int before);
     void sample(qint64 ms);
     PortError failure(OpenFailure f, int number, const QString &why) const;
 
     std::unique_ptr<QTcpSocket> socket_;
     telnet::Decoder decoder_;
+    telnet::Options options_{{telnet::kBinary, telnet::kSuppressGoAhead, telnet::kComPort},
+                             {telnet::kBinary, telnet::kSuppressGoAhead}};
     QTimer linger_;
     QString device_;
     NetworkAddress address_;

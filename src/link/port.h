@@ -93,6 +93,9 @@ signals:
     void deviceLost();
     // Something the user should know that is no failure (a fallback taken on open).
     void notice(const QString &text);
+    // Something the device server did that only the wire trace shows (a request left
+    // unanswered, a malformed sequence dropped).
+    void traceNote(const QString &text, const QString &detail);
 };
 
 // "9600,n,8,1" -> 9600; 0 when the text is not a speed followed by ",n,8,1".

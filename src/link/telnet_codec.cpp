@@ -1,6 +1,7 @@
 #include "link/telnet_codec.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace klx::telnet {
 
@@ -41,20 +42,41 @@ void Decoder::feed(const QByteArray &bytes, QByteArray &data, QList<Event> &even
                 sub_.option = b;
                 subHasOption_ = true;
             } else {
-                sub_.payload.append(c);
+                takeSubByte(c, data);
             }
             break;
         case State::SubIac:
             if (b == kSe) {
-                events.append(sub_);
+                events.append(std::exchange(sub_, Event{}));
                 state_ = State::Data;
             } else {
-                sub_.payload.append(c); // a doubled IAC
                 state_ = State::Sub;
+                takeSubByte(c, data); // a doubled IAC
             }
             break;
         }
     }
+}
+
+void Decoder::takeSubByte(char c, QByteArray &data)
+{
+    if (sub_.payload.size() < kMaxSubnegotiation) {
+        sub_.payload.append(c);
+        return;
+    }
+    // Too long: dropped, and the byte that overflowed starts the data again.
+    sub_ = Event{};
+    ++dropped_;
+    state_ = State::Data;
+    data.append(c);
+}
+
+void Decoder::reset()
+{
+    state_ = State::Data;
+    sub_ = Event{};
+    subHasOption_ = false;
+    dropped_ = 0;
 }
 
 QByteArray escape(const QByteArray &data)

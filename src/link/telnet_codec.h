@@ -47,13 +47,26 @@ struct Event
 
 // Splits a received stream into data and events; a sequence cut between two chunks is
 // finished by the next chunk.
+//
+// A subnegotiation is kept until its IAC SE, at most kMaxSubnegotiation bytes: Com Port
+// Control replies take a few bytes, so a longer one is a broken or hostile server. It is
+// dropped (and counted) and what follows is read as data again, so the memory stays bounded
+// and the replies behind it still come through.
 class Decoder
 {
 public:
+    static constexpr qsizetype kMaxSubnegotiation = 4096;
+
     void feed(const QByteArray &bytes, QByteArray &data, QList<Event> &events);
-    void reset() { state_ = State::Data; }
+    void reset();
+    // Subnegotiations dropped for their length since the last reset.
+    int droppedSubnegotiations() const { return dropped_; }
+    // Bytes held for an unfinished subnegotiation.
+    qsizetype pendingBytes() const { return sub_.payload.size(); }
 
 private:
+    void takeSubByte(char c, QByteArray &data);
+
     enum class State
     {
         Data,
@@ -66,6 +79,7 @@ private:
     quint8 verb_ = 0;
     Event sub_;
     bool subHasOption_ = false;
+    int dropped_ = 0;
 };
 
 // Data with every IAC doubled.

@@ -42,6 +42,8 @@ QString markText(WireMark mark)
         return QStringLiteral("port error");
     case WireMark::Removed:
         return QStringLiteral("device removed");
+    case WireMark::Telnet:
+        return QStringLiteral("telnet");
     }
     return {};
 }
@@ -58,6 +60,7 @@ bool isWireError(WireMark mark)
     case WireMark::Timeout:
     case WireMark::PortError:
     case WireMark::Removed:
+    case WireMark::Telnet:
         return true;
     default:
         return false;

@@ -36,6 +36,7 @@ enum class WireMark : quint8
     Timeout,    // a wait for a reply gave up
     PortError,  // the port reported an error, or did not open
     Removed,    // the device vanished under the open link
+    Telnet,     // the device server's Telnet sequence dropped or left unanswered
 };
 
 // One line on the wire, or one thing the link did.

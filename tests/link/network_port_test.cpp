@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <memory>
+
+#include <sys/resource.h>
 
 using namespace klx;
 using namespace klx::telnet;
@@ -23,6 +26,7 @@ enum class Behaviour
     Refuse,  // answers DONT COM-PORT-OPTION
     Silent,  // a raw server: passes bytes, never answers
     Busy,    // says its serial port is in use and hangs up, as ser2net does
+    Mirror,  // as ComPort, but wants every option on and asks again whatever it is told
 };
 
 // A device server: records what it receives and answers as `behaviour` says.
@@ -42,6 +46,9 @@ public:
                 }
                 client = c;
                 connect(c, &QTcpSocket::readyRead, this, [this, c] { take(c); });
+                if (behaviour == Behaviour::Mirror)
+                    c->write(negotiation(kDo, kBinary) + negotiation(kWill, kSuppressGoAhead) +
+                             negotiation(kDo, 24) + negotiation(kWill, 1));
             }
         });
     }
@@ -64,9 +71,18 @@ public:
         QList<Event> events;
         decoder.feed(in, data, events);
         for (const Event &e : events) {
+            if (e.verb != kSb) {
+                ++negotiations;
+                lastNegotiation.start();
+            }
+            if (behaviour == Behaviour::Mirror && e.verb != kSb) {
+                c->write(negotiation(e.verb == kWill || e.verb == kWont ? kDo : kWill, e.option));
+                continue;
+            }
             if (e.verb == kWill && e.option == kComPort)
                 c->write(negotiation(behaviour == Behaviour::ComPort ? kDo : kDont, kComPort));
-            if (e.verb == kSb && e.option == kComPort && !e.payload.isEmpty()) {
+            if (e.verb == kSb && e.option == kComPort && !e.payload.isEmpty() &&
+                behaviour != Behaviour::Refuse) {
                 const auto code = quint8(e.payload[0]);
                 if (code == kSetBaudRate)
                     speeds.append(
@@ -83,6 +99,8 @@ public:
     QTcpSocket *client = nullptr;
     Decoder decoder;
     int connections = 0;
+    int negotiations = 0; // WILL, WONT, DO and DONT received
+    QElapsedTimer lastNegotiation;
     QByteArray raw;
     QByteArray data;
     QList<int> speeds;
@@ -100,6 +118,13 @@ struct Recorder
 };
 
 const QString k9600 = QStringLiteral("9600,n,8,1");
+
+long maxResidentKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
 const QString k38400 = QStringLiteral("38400,n,8,1");
 
 TEST(NetworkPort, SetsTheLineOnTheServerAndKeepsTheConnectionForTheNextSpeed)
@@ -218,6 +243,95 @@ TEST(NetworkPort, ServerDroppingTheOpenConnectionIsALostDeviceOnce)
     EXPECT_EQ(rec.lost, 1);
     ASSERT_TRUE(port.open(server.device("rfc2217"), k9600).ok());
     EXPECT_EQ(server.connections, 3);
+}
+
+// A server that answers every WILL and WONT with DO and every DO and DONT with WILL, and
+// asks for options this side refuses: the answers stay few and stop, and the line still
+// works.
+TEST(NetworkPort, NegotiationWithAServerThatAlwaysAsksAgainEnds)
+{
+    FakeServer server(Behaviour::Mirror);
+    NetworkPort port;
+    QStringList notes;
+    QObject::connect(&port, &Port::traceNote,
+                     [&](const QString &, const QString &detail) { notes << detail; });
+    ASSERT_TRUE(port.open(server.device("rfc2217"), k9600).ok());
+    EXPECT_TRUE(port.comPortControl());
+    EXPECT_EQ(server.speeds, QList<int>{9600});
+    // Quiet for half a second: the negotiation is over (a ping-pong never is).
+    ASSERT_TRUE(waitFor(
+        [&] { return server.lastNegotiation.isValid() && server.lastNegotiation.elapsed() > 500; },
+        10000))
+        << server.negotiations << " negotiations";
+    // The refused terminal type and echo use up their answers; the others take one each.
+    EXPECT_LE(server.negotiations, 2 * Options::kAnswersPerOption + 3);
+    EXPECT_EQ(notes.size(), 2) << notes.join('\n').toStdString();
+    ASSERT_TRUE(port.write("VER\r"));
+    ASSERT_TRUE(waitFor([&] { return server.data.endsWith("VER\r"); }));
+}
+
+// A subnegotiation that never ends neither fills the memory nor swallows the replies: it is
+// dropped at its bound, the trace is told, and the replies behind it are read.
+TEST(NetworkPort, EndlessSubnegotiationIsDroppedAndTheRepliesGoOn)
+{
+    constexpr qint64 kStream = 48 * 1024 * 1024;
+    FakeServer server(Behaviour::ComPort);
+    NetworkPort port;
+    QStringList notes;
+    QObject::connect(&port, &Port::traceNote,
+                     [&](const QString &, const QString &detail) { notes << detail; });
+    ASSERT_TRUE(port.open(server.device("rfc2217"), k9600).ok());
+    qint64 received = 0;
+    QByteArray tail;
+    QObject::connect(&port, &Port::commEvent, [&] {
+        const QByteArray in = port.readAll();
+        received += in.size();
+        tail = (tail + in).right(64);
+    });
+    const long rssBeforeKb = maxResidentKb();
+    QTcpSocket *c = server.client;
+    c->write(QByteArray("\xFF\xFA\x2C", 3));
+    const QByteArray chunk(256 * 1024, 'x');
+    qint64 sent = 0;
+    const auto more = [&] {
+        while (sent < kStream && c->bytesToWrite() < 2 * chunk.size()) {
+            c->write(chunk);
+            sent += chunk.size();
+        }
+        if (sent >= kStream && !tail.endsWith("VER QT850KW\r"))
+            c->write("\rVER QT850KW\r");
+    };
+    QObject::connect(c, &QTcpSocket::bytesWritten, more);
+    more();
+    ASSERT_TRUE(waitFor([&] { return tail.endsWith("VER QT850KW\r"); }, 120000))
+        << received << " bytes read";
+    EXPECT_GE(received, kStream - Decoder::kMaxSubnegotiation);
+    EXPECT_LT(maxResidentKb() - rssBeforeKb, kStream / 1024 / 2);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].contains("longer than 4096 bytes")) << notes[0].toStdString();
+}
+
+// A server that refuses Com Port Control and asks for it later, amid other negotiation,
+// without taking its commands: the connection stays raw, so re-opening it (the speed hunt
+// and the identification's tries do) does not wait for a speed that is never confirmed.
+TEST(NetworkPort, ComPortControlRefusedOnOpenStaysOffWhateverTheServerAsksLater)
+{
+    FakeServer server(Behaviour::Refuse);
+    NetworkPort port;
+    Recorder rec(port);
+    ASSERT_TRUE(port.open(server.device("rfc2217"), k9600).ok());
+    ASSERT_FALSE(port.comPortControl());
+    server.client->write(negotiation(kDo, kComPort) + negotiation(kWill, kBinary) + "X");
+    ASSERT_TRUE(waitFor([&] { return port.readAll() == "X"; }));
+    port.close();
+    for (const QString &speed : {k9600, k38400}) {
+        const PortError e = port.open(server.device("rfc2217"), speed);
+        EXPECT_TRUE(e.ok()) << e.number << " " << e.description.toStdString();
+        EXPECT_FALSE(port.comPortControl());
+        port.close();
+    }
+    EXPECT_EQ(server.connections, 1);
+    EXPECT_TRUE(server.speeds.isEmpty());
 }
 
 } // namespace
