@@ -15,7 +15,6 @@ PollCycle::PollCycle(Link &link, MachineState &state) : link_(link), st_(state)
     Timer1Respns.setInterval(kReplyTickMs);
     Timer1Respns.setTimerType(Qt::PreciseTimer);
     connect(&Timer1Respns, &QTimer::timeout, this, &PollCycle::replyTick);
-    connect(&link_, &Link::lineDropped, this, &PollCycle::unfinishedLineDropped);
     connect(&link_, &Link::linkBroken, this, &PollCycle::LinkLost);
     connect(&link_, &Link::replyReceived, this, &PollCycle::markReply);
 }
@@ -45,6 +44,9 @@ bool PollCycle::twoAxis() const
     return isTwoAxisModel(st_.ModelName);
 }
 
+// NoReplyCount counts the cycles begun since the last POS reply, late ones included. A reply
+// dropped for want of its CR leaves it alone: it is one missing reply of its cycle, which
+// this count already holds, and counting it again gave up after one cycle of slow replies.
 void PollCycle::checkLink()
 {
     if (st_.NoReplyCount < kLinkLostCycles) {
@@ -60,18 +62,10 @@ void PollCycle::giveUpLink()
     if (link_.trace().active())
         link_.trace().event(
             WireMark::Timeout, QStringLiteral("408"),
-            QStringLiteral("no POS reply for %1 cycles: link closed").arg(kLinkLostCycles + 1));
+            QStringLiteral("no POS reply for %1 cycles: link closed").arg(st_.NoReplyCount));
     LinkLost();
     emit linkTimedOut();
     st_.NoReplyCount = 0;
-}
-
-void PollCycle::unfinishedLineDropped()
-{
-    if (st_.NoReplyCount > 4)
-        giveUpLink();
-    else if (st_.NoReplyCount > 0)
-        ++st_.NoReplyCount;
 }
 
 // Runs one step; false when the step had nothing to send.

@@ -12,7 +12,8 @@ struct MachineState;
 // The polling cycle and the link supervision. Timer1 ticks every PollInterval ms and sends
 // one request per tick in a cycle of ten steps (POS, SPD, IDC X, IDC Y, POS, SPD, INR X,
 // INR Y, ERD X, ERD Y), nothing while a poll is outstanding. Step 0 also watches the link:
-// the sixth cycle without a POS reply closes it and raises linkTimedOut ("408").
+// after five cycles without a POS reply, the start of the sixth closes it and raises
+// linkTimedOut ("408").
 class PollCycle : public QObject
 {
     Q_OBJECT
@@ -62,7 +63,6 @@ private:
     bool runStep(int step);
     void checkLink();
     void replyTick();
-    void unfinishedLineDropped();
     bool twoAxis() const;
     void markReply();
     void traceCycle();

@@ -75,46 +75,33 @@ TEST_F(LinkTest, RouterHandsVersionLinesToTheVersionReply)
     EXPECT_EQ(applied, QStringLiteral("QT830KW"));
 }
 
-// An unfinished line is dropped when its CR does not come in time; a poll that already
-// missed replies counts it, and a sixth miss closes the link.
-struct UnfinishedCase
+// An unfinished line is dropped when its CR does not come in time. It is no cycle of the
+// poll: the count of cycles without a POS reply stays, and the link stays open even when
+// the count is at its last.
+TEST_F(LinkTest, UnfinishedLineIsDroppedWithoutCountingACycle)
 {
-    int before;
-    int after;
-    bool linkClosed;
-};
-
-class UnfinishedLineTest : public LinkTest, public ::testing::WithParamInterface<UnfinishedCase>
-{};
-
-TEST_P(UnfinishedLineTest, DropsTheLineAndCounts)
-{
-    goOnline();
-    s.state.NoReplyCount = GetParam().before;
-    QStringList seen;
-    QObject::connect(&s.link, &Link::lineReceived, [&](const QString &l) { seen << l; });
-    port->feedNow("POS 00000001");
-    const bool closed = GetParam().linkClosed;
-    EXPECT_TRUE(waitFor(
-        [&] { return closed ? !s.state.PortOnline : s.state.NoReplyCount == GetParam().after; }));
-    runEvents(3 * Link::kLineCompleteMs);
-    EXPECT_EQ(s.state.NoReplyCount, GetParam().after);
-    EXPECT_EQ(s.state.PortOnline, !closed);
-    EXPECT_EQ(port->isOpen(), !closed);
-    if (closed) {
-        EXPECT_EQ(s.main.lblError[0].text, QStringLiteral("408"));
-        EXPECT_EQ(s.main.lblError[1].text, QStringLiteral("There is no response."));
-        EXPECT_EQ(s.main.lblOnLine.text, QStringLiteral("Off Line"));
-        EXPECT_TRUE(s.state.ErrorLabelHeld);
+    for (const int count : {0, 3, 5}) {
+        SCOPED_TRACE(count);
+        goOnline();
+        s.state.NoReplyCount = count;
+        QStringList seen;
+        int dropped = 0;
+        const auto c1 =
+            QObject::connect(&s.link, &Link::lineReceived, [&](const QString &l) { seen << l; });
+        const auto c2 = QObject::connect(&s.link, &Link::lineDropped, [&] { ++dropped; });
+        port->feedNow("POS 00000001");
+        ASSERT_TRUE(waitFor([&] { return dropped == 1; }));
+        runEvents(3 * Link::kLineCompleteMs);
+        EXPECT_EQ(s.state.NoReplyCount, count);
+        EXPECT_TRUE(s.state.PortOnline);
+        EXPECT_TRUE(port->isOpen());
+        EXPECT_TRUE(s.main.lblError[0].text.isEmpty());
+        port->feedNow("0,00000002\r"); // the rest starts a new line that no handler knows
+        EXPECT_EQ(seen, QStringList{"0,00000002"});
+        QObject::disconnect(c1);
+        QObject::disconnect(c2);
     }
-    port->feedNow("0,00000002\r"); // the rest starts a new line that no handler knows
-    EXPECT_EQ(seen, closed ? QStringList{} : QStringList{"0,00000002"});
 }
-
-INSTANTIATE_TEST_SUITE_P(NoReplyCount, UnfinishedLineTest,
-                         ::testing::Values(UnfinishedCase{0, 0, false}, UnfinishedCase{3, 4, false},
-                                           UnfinishedCase{4, 5, false},
-                                           UnfinishedCase{5, 0, true}));
 
 TEST_F(LinkTest, CharactersWaitingAtTheDeadlineStillCompleteTheLine)
 {
@@ -132,15 +119,16 @@ TEST_F(LinkTest, LineStartedAfterACompleteOneGetsItsOwnDeadline)
     s.link.setLineCompleteMs(kDeadline);
     goOnline();
     s.state.NoReplyCount = 2;
+    int dropped = 0;
+    QObject::connect(&s.link, &Link::lineDropped, [&] { ++dropped; });
     port->feedNow("POS 0");
     runEvents(kDeadline / 3);
-    ASSERT_EQ(s.state.NoReplyCount, 2);
+    ASSERT_EQ(dropped, 0);
     QElapsedTimer t;
     t.start();
     port->feedNow("0000001,00000002\rSPD 0000");
     EXPECT_EQ(s.state.NoReplyCount, 0);
-    s.state.NoReplyCount = 2;
-    ASSERT_TRUE(waitFor([&] { return s.state.NoReplyCount == 3; }));
+    ASSERT_TRUE(waitFor([&] { return dropped == 1; }));
     EXPECT_GE(t.elapsed(), kDeadline - 5);
 }
 

@@ -98,6 +98,63 @@ TEST_F(PollCycleTest, SixthCycleWithoutPositionsLosesTheLink)
     EXPECT_EQ(s.main.lblOnLine.text, QStringLiteral("Off Line"));
 }
 
+// Replies that never complete (no CR, or the rest coming after the line's deadline) leave
+// every cycle unanswered, once each: the link is given up at the start of the sixth cycle,
+// and the trace names the five. A late but complete POS reply answers its cycle.
+TEST_F(PollCycleTest, OnlyCyclesTrulyUnansweredCountTowardsGivingUp)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray now;   // at once, without CR
+        QByteArray later; // after the wait for the reply gave up
+        bool linkLost;
+    };
+    const Case cases[] = {
+        {"every reply without its CR", "POS 00000001,00000002", {}, true},
+        {"every reply split past its deadline", "POS 0000", "0001,00000002\r", true},
+        {"every reply late but complete", {}, "POS 00000001,00000002\r", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkFixture f;
+        f.s.link.setLineCompleteMs(5);
+        f.s.link.trace().setRecording(true);
+        f.goOnline(QStringLiteral("QT830K"));
+        f.port->responder = [&](const QByteArray &) { return c.now; };
+        int cycles = 0;
+        QObject::connect(&f.s.poll, &PollCycle::cycleStarting, [&] { ++cycles; });
+        int dropped = 0;
+        QObject::connect(&f.s.link, &Link::lineDropped, [&] { ++dropped; });
+        while (f.s.state.PortOnline && cycles < 8) {
+            const qsizetype sent = f.port->writes.size();
+            f.s.poll.tick();
+            if (f.port->writes.size() > sent) {
+                if (!c.now.isEmpty()) {
+                    ASSERT_TRUE(waitFor([&] { return dropped > 0; }));
+                }
+                dropped = 0;
+                f.s.poll.Timer1Respns.stop();
+                f.s.state.ReplyPending = false;
+                if (!c.later.isEmpty())
+                    f.port->feedNow(c.later);
+            }
+            ASSERT_LE(f.s.state.NoReplyCount, cycles) << "more misses than cycles";
+        }
+        EXPECT_EQ(!f.s.state.PortOnline, c.linkLost);
+        if (!c.linkLost)
+            continue;
+        EXPECT_EQ(cycles, PollCycle::kLinkLostCycles + 1);
+        EXPECT_EQ(f.s.main.lblError[0].text, QStringLiteral("408"));
+        QStringList gaveUp;
+        const WireRing &ring = f.s.link.trace().ring();
+        for (quint64 i = ring.beginSeq(); i < ring.endSeq(); ++i)
+            if (ring.at(i).text == QLatin1String("408"))
+                gaveUp << ring.at(i).detail;
+        EXPECT_EQ(gaveUp, QStringList{"no POS reply for 5 cycles: link closed"});
+    }
+}
+
 TEST_F(PollCycleTest, PositionRepliesKeepTheLinkAlive)
 {
     goOnline();
