@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,8 +26,6 @@ using namespace klx;
 
 namespace {
 
-constexpr qint64 kMaxListBytes = 1024 * 1024;
-
 // The run of one controller and what it reported.
 struct FleetRun
 {
@@ -43,12 +40,6 @@ struct FleetRun
     QStringList outLines; // after the info line: the differences of verify
     QStringList errLines;
 };
-
-bool validName(const QString &name)
-{
-    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._-]*$"));
-    return form.match(name).hasMatch();
-}
 
 // The device a child klxctl gets: a COM number or USB resolved through this user's port
 // table, since the child keeps a settings store of its own.
@@ -239,49 +230,6 @@ bool runAll(QList<FleetRun *> &runs, const CliOptions &o, const QString &speed, 
 }
 
 } // namespace
-
-std::optional<QList<FleetEntry>> readFleetList(const QString &fileName, QString &error)
-{
-    const QFileInfo info(fileName);
-    if (!info.isFile() || info.size() > kMaxListBytes) {
-        error = QStringLiteral("%1 is not a list of controllers (a text file of at most 1 MB)")
-                    .arg(fileName);
-        return std::nullopt;
-    }
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read %1: %2").arg(fileName, f.errorString());
-        return std::nullopt;
-    }
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    QList<FleetEntry> entries;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].section(QLatin1Char('#'), 0, 0).trimmed();
-        if (line.isEmpty())
-            continue;
-        const QStringList fields = line.split(space);
-        const auto fail = [&](const QString &why) {
-            error = QStringLiteral("%1:%2: %3").arg(fileName).arg(i + 1).arg(why);
-            return std::nullopt;
-        };
-        if (fields.size() != 2)
-            return fail(QStringLiteral("expected NAME DEVICE"));
-        if (!validName(fields[0]))
-            return fail(QStringLiteral("the name %1 cannot name a file (letters, digits, . _ -)")
-                            .arg(fields[0]));
-        for (const FleetEntry &e : entries) {
-            if (e.name.compare(fields[0], Qt::CaseInsensitive) == 0)
-                return fail(QStringLiteral("the name %1 is listed twice").arg(fields[0]));
-        }
-        entries.append({fields[0], fields[1]});
-    }
-    if (entries.isEmpty()) {
-        error = QStringLiteral("%1 lists no controller").arg(fileName);
-        return std::nullopt;
-    }
-    return entries;
-}
 
 ExitCode runFleet(const CliOptions &options)
 {
