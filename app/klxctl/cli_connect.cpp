@@ -1,5 +1,6 @@
 #include "cli_context.h"
 #include "terminal.h"
+#include "terminal_prompter.h"
 
 #include "core/axis.h"
 #include "operation/connection.h"
@@ -91,6 +92,13 @@ ExitCode connectController(CliContext &c)
                                .arg(c.device, s.state.BpsList.join(QStringLiteral(", "))));
         return ExitNoController;
     }
+    // An open that failed on an earlier try is no error of the run once a try answered.
+    if (const std::optional<HeldError> e = c.prompter.takeHeldError())
+        c.terminal.note(QStringLiteral("on %1 a try failed before the controller answered: "
+                                       "error %2: %3")
+                            .arg(c.device)
+                            .arg(e->number)
+                            .arg(e->description));
     return ExitOk;
 }
 
