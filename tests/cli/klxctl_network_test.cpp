@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -157,6 +159,40 @@ TEST_F(KlxctlNetwork, LongRoundTripKeepsPollingWithoutFalseLinkLoss)
     }
     // Every answer of every cycle came within the widened waits.
     EXPECT_EQ(unanswered, 0) << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// One try of the connection whose open fails (the server's confirmation of the line speed
+// lost on its way) and a next try that answers: the run is a success and does not end with
+// the first try's error.
+TEST_F(KlxctlNetwork, OpenFailedOnOneTryIsNoErrorOfASuccessfulRun)
+{
+    start(QStringLiteral("38400"), QStringLiteral("38400n81"));
+    const QByteArray speedReply("\xFF\xFA\x2C\x65", 4); // IAC SB COM-PORT SET-BAUDRATE reply
+    std::atomic<int> replies = 0;                       // counted on the proxy's thread
+    // The first confirmation is for klxctl's check that the device opens, the second for the
+    // first try of the connection: that one is dropped.
+    DelayProxy proxy(server.rfc2217Port, 0, [&replies, speedReply](const QByteArray &in) {
+        QByteArray out = in;
+        for (qsizetype at = out.indexOf(speedReply); at >= 0;
+             at = out.indexOf(speedReply, at + 1)) {
+            const qsizetype end = out.indexOf(QByteArray("\xFF\xF0", 2), at);
+            if (++replies == 2 && end > at)
+                out.remove(at, end + 2 - at);
+        }
+        return out;
+    });
+    ASSERT_NE(proxy.port(), 0);
+    const QString device = QStringLiteral("rfc2217://localhost:%1").arg(proxy.port());
+    const CliResult r = on(device, {QStringLiteral("--speed"), QStringLiteral("38400"),
+                                    QStringLiteral("--json"), QStringLiteral("info")});
+    ASSERT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
+    EXPECT_GE(replies, 3);
+    const QStringList err = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(err.isEmpty()) << "the failed try is told";
+    EXPECT_TRUE(err.join('\n').contains(QStringLiteral("did not confirm the line speed 38400")))
+        << r.err.toStdString();
+    EXPECT_FALSE(err.last().startsWith(QStringLiteral("klxctl: error 8015")))
+        << r.err.toStdString();
 }
 
 } // namespace

@@ -303,7 +303,7 @@ TEST(NetworkPort, EndlessSubnegotiationIsDroppedAndTheRepliesGoOn)
     };
     QObject::connect(c, &QTcpSocket::bytesWritten, more);
     more();
-    ASSERT_TRUE(waitFor([&] { return tail.endsWith("VER QT850KW\r"); }, 120000))
+    ASSERT_TRUE(waitFor([&] { return tail.endsWith("VER QT850KW\r"); }, 60000))
         << received << " bytes read";
     EXPECT_GE(received, kStream - Decoder::kMaxSubnegotiation);
     EXPECT_LT(maxResidentKb() - rssBeforeKb, kStream / 1024 / 2);

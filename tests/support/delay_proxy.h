@@ -9,18 +9,22 @@
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <utility>
 
 // A TCP proxy on its own thread that holds every byte `delayMs` in each direction before
-// passing it on, as a plant network with a long round trip does.
+// passing it on, as a plant network with a long round trip does. `down`, when given, may
+// change what the server sends before it goes on (it runs on the proxy's thread).
 class DelayProxy
 {
 public:
-    DelayProxy(quint16 upstreamPort, int delayMs)
+    using Filter = std::function<QByteArray(const QByteArray &)>;
+
+    DelayProxy(quint16 upstreamPort, int delayMs, Filter down = {})
     {
         thread_.start();
-        worker_ = new Worker(upstreamPort, delayMs);
+        worker_ = new Worker(upstreamPort, delayMs, std::move(down));
         worker_->moveToThread(&thread_);
         QMetaObject::invokeMethod(worker_, &Worker::listen, Qt::BlockingQueuedConnection, &port_);
     }
@@ -38,15 +42,16 @@ private:
     class Pipe : public QObject
     {
     public:
-        Pipe(QTcpSocket *from, QTcpSocket *to, int delayMs, QObject *parent)
-            : QObject(parent), from_(from), to_(to), delayMs_(delayMs)
+        Pipe(QTcpSocket *from, QTcpSocket *to, int delayMs, Filter filter, QObject *parent)
+            : QObject(parent), from_(from), to_(to), delayMs_(delayMs), filter_(std::move(filter))
         {
             clock_.start();
             timer_.setSingleShot(true);
             timer_.setTimerType(Qt::PreciseTimer);
             connect(&timer_, &QTimer::timeout, this, &Pipe::release);
             connect(from, &QTcpSocket::readyRead, this, [this] {
-                queue_.emplace_back(clock_.elapsed() + delayMs_, from_->readAll());
+                const QByteArray in = from_->readAll();
+                queue_.emplace_back(clock_.elapsed() + delayMs_, filter_ ? filter_(in) : in);
                 if (!timer_.isActive())
                     release();
             });
@@ -67,6 +72,7 @@ private:
         QPointer<QTcpSocket> from_;
         QPointer<QTcpSocket> to_;
         int delayMs_;
+        Filter filter_;
         QElapsedTimer clock_;
         QTimer timer_;
         std::deque<std::pair<qint64, QByteArray>> queue_;
@@ -75,7 +81,9 @@ private:
     class Worker : public QObject
     {
     public:
-        Worker(quint16 upstream, int delayMs) : upstream_(upstream), delayMs_(delayMs) {}
+        Worker(quint16 upstream, int delayMs, Filter down)
+            : upstream_(upstream), delayMs_(delayMs), down_(std::move(down))
+        {}
 
         quint16 listen()
         {
@@ -91,8 +99,8 @@ private:
                 auto *up = new QTcpSocket(client);
                 up->setSocketOption(QAbstractSocket::LowDelayOption, 1);
                 client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-                new Pipe(client, up, delayMs_, client);
-                new Pipe(up, client, delayMs_, client);
+                new Pipe(client, up, delayMs_, {}, client);
+                new Pipe(up, client, delayMs_, down_, client);
                 connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
                 connect(up, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
                 up->connectToHost(QHostAddress::LocalHost, upstream_);
@@ -101,6 +109,7 @@ private:
 
         quint16 upstream_;
         int delayMs_;
+        Filter down_;
         QTcpServer *server_ = nullptr;
     };
 
