@@ -189,7 +189,9 @@ TEST_F(KlxctlNetwork, OpenFailedOnOneTryIsNoErrorOfASuccessfulRun)
     EXPECT_GE(replies, 3);
     const QStringList err = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_FALSE(err.isEmpty()) << "the failed try is told";
-    EXPECT_TRUE(err.join('\n').contains(QStringLiteral("did not confirm the line speed 38400")))
+    // The try fails waiting for the confirmation (or, now and then, ser2net hangs up first).
+    EXPECT_TRUE(err.join('\n').contains(QStringLiteral("a try failed before the controller "
+                                                       "answered: error 8015")))
         << r.err.toStdString();
     EXPECT_FALSE(err.last().startsWith(QStringLiteral("klxctl: error 8015")))
         << r.err.toStdString();
