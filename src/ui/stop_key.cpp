@@ -21,7 +21,8 @@ bool StopKey::isStopKey(const QKeyEvent *key)
 
 bool StopKey::startKeyOnGuardedButton(QObject *watched, const QKeyEvent *key) const
 {
-    if (key->key() != Qt::Key_Space)
+    const int k = key->key();
+    if (k != Qt::Key_Space && k != Qt::Key_Return && k != Qt::Key_Enter)
         return false;
     for (const auto &button : guarded_)
         if (button && button == watched)

@@ -14,8 +14,10 @@ namespace klx {
 // The keyboard stop of every window of the application, installed on the application:
 // Esc and Pause call `stop` whatever control has the focus, also while a message box is
 // open. The key then goes on to the focused control, so Esc still cancels an edit or closes
-// a window as before. Space presses none of the buttons given to `guardStartKeys`, those
-// that start motion: a key that starts an axis must be a deliberate one.
+// a window as before. Space, Enter and Return press none of the buttons given to
+// `guardStartKeys`, those that start motion: a key that starts an axis must be a deliberate
+// one, and these are the keys that confirm or go on elsewhere, while a clicked button keeps
+// the focus.
 class StopKey : public QObject
 {
     Q_OBJECT

@@ -51,6 +51,12 @@ struct App
         return app.mainWindow().findChild<QAbstractButton *>(QLatin1String(name));
     }
     void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    // On the radio's circle: the middle of a radio may lie past its short caption.
+    void chooseJogMode(int mode)
+    {
+        QAbstractButton *option = button(qPrintable(QStringLiteral("optJog(%1)").arg(mode)));
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+    }
     bool moving() const
     {
         for (klxsim::Axis a : {klxsim::Axis::X, klxsim::Axis::Y})
@@ -342,23 +348,46 @@ TEST(StopKey, OffLineAndAtRestItSendsAndAsksNothing)
     EXPECT_TRUE(a.commands().isEmpty()) << a.commands().join(' ').toStdString();
 }
 
-TEST(StopKey, SpaceOnTheStartButtonsStartsNothing)
+// Space, Enter and Return on a focused button that starts a jog, a home search or a program
+// start nothing, in every jog mode; the other buttons keep them.
+TEST(StopKey, SpaceEnterAndReturnOnTheStartButtonsStartNothing)
 {
     App a;
     ASSERT_TRUE(a.online());
     ASSERT_TRUE(a.idleAgain());
-    a.click("optJog(1)");
-    a.sim.clearLogs();
-    for (const char *name : {"cmdRun(2)", "cmdHome(0)", "cmdProgram(0)", "cmdProgram(1)"}) {
-        QAbstractButton *b = a.button(name);
-        clickKey(b, Qt::Key_Space);
+    a.click("cmdJOY");
+    QWidget &joy = a.app.joystickWindow();
+    ASSERT_TRUE(waitFor([&joy] { return joy.isVisible(); }));
+    std::vector<QWidget *> starts;
+    for (const char *name : {"cmdRun(0)", "cmdRun(2)", "cmdRun(1)", "cmdRun(3)", "cmdHome(0)",
+                             "cmdProgram(0)", "cmdProgram(1)"})
+        starts.push_back(a.button(name));
+    for (const char *name : {"cmdRun(0)", "cmdRun(3)", "cmdRunXY(0)", "cmdRunXY(2)"})
+        starts.push_back(joy.findChild<QWidget *>(QLatin1String(name)));
+    for (int mode = 0; mode < 3; ++mode) {
+        a.chooseJogMode(mode);
+        ASSERT_TRUE(a.s.main.optJog[mode].checked) << mode;
+        a.sim.clearLogs();
+        for (QWidget *b : starts)
+            for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+                SCOPED_TRACE(b->window()->objectName().toStdString() + " " +
+                             b->objectName().toStdString());
+                clickKey(b, key);
+            }
+        runEvents(300);
+        EXPECT_TRUE(a.commands().isEmpty())
+            << "optJog(" << mode << "): " << a.commands().join(' ').toStdString();
+        EXPECT_FALSE(a.moving());
     }
-    runEvents(300);
-    EXPECT_TRUE(a.commands().isEmpty()) << a.commands().join(' ').toStdString();
-    EXPECT_FALSE(a.moving());
-    // Other buttons keep Space: it opens the input/output window.
-    QAbstractButton *io = a.button("cmdDsp(2)");
-    clickKey(io, Qt::Key_Space);
+    // Other buttons keep them: Enter on "Stop" stops a jog, Space opens the input/output window.
+    a.chooseJogMode(1);
+    a.click("cmdRun(2)");
+    ASSERT_TRUE(waitFor([&a] { return a.moving(); }));
+    a.sim.clearLogs();
+    clickKey(a.button("cmdStop(0)"), Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&a] { return !a.moving(); }));
+    EXPECT_EQ(a.commands(), QStringList{"STO X"});
+    clickKey(a.button("cmdDsp(2)"), Qt::Key_Space);
     EXPECT_TRUE(waitFor([&a] { return a.app.ioWindow().isVisible(); }));
 }
 
