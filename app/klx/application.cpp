@@ -100,7 +100,7 @@ Application::Application(const Options &options, Prompter *prompter)
     LoadRecentFiles(*s_);
     placeWorkingWindows();
     installStopKey();
-    connect(main_.get(), &frmMain::shutDown, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(main_.get(), &frmMain::shutDown, this, &Application::endRun, Qt::QueuedConnection);
     connect(main_.get(), &frmMain::aboutRequested, this, &Application::showVersionWindow);
     connect(main_.get(), &frmMain::communicationRequested, this,
             &Application::showCommunicationWindow);
@@ -120,6 +120,15 @@ void Application::showCommunicationWindow()
     comm_->show();
     comm_->raise();
     comm_->activateWindow();
+}
+
+// The main window has closed: the run ends at once and every other window goes with it,
+// without its own close handling. Quitting would ask each window to close first, and a
+// working window's close only hides it, which cancels the quit and leaves klx running.
+void Application::endRun()
+{
+    s_->poll.stopPolling();
+    QCoreApplication::exit(0);
 }
 
 Application::~Application()
@@ -187,7 +196,7 @@ void Application::installStopKey()
     for (QWidget *window : std::initializer_list<QWidget *>{main_.get(), joy_.get()})
         for (const QString &name : starts)
             if (auto *button = window->findChild<QWidget *>(name))
-                stopKey_->guardSpace(button);
+                stopKey_->guardStartKeys(button);
     qApp->installEventFilter(stopKey_.get());
 }
 

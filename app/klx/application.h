@@ -79,6 +79,7 @@ private:
     void showVersionWindow();
     void showCommunicationWindow();
     void openTraceFile();
+    void endRun();
 
     Options options_;
     klx::QtPrompter prompter_;

@@ -9,7 +9,7 @@ StopKey::StopKey(std::function<void()> stop, QObject *parent)
     : QObject(parent), stop_(std::move(stop))
 {}
 
-void StopKey::guardSpace(QWidget *button)
+void StopKey::guardStartKeys(QWidget *button)
 {
     guarded_.emplace_back(button);
 }
@@ -19,9 +19,10 @@ bool StopKey::isStopKey(const QKeyEvent *key)
     return key->key() == Qt::Key_Escape || key->key() == Qt::Key_Pause;
 }
 
-bool StopKey::spaceOnGuardedButton(QObject *watched, const QKeyEvent *key) const
+bool StopKey::startKeyOnGuardedButton(QObject *watched, const QKeyEvent *key) const
 {
-    if (key->key() != Qt::Key_Space)
+    const int k = key->key();
+    if (k != Qt::Key_Space && k != Qt::Key_Return && k != Qt::Key_Enter)
         return false;
     for (const auto &button : guarded_)
         if (button && button == watched)
@@ -29,37 +30,35 @@ bool StopKey::spaceOnGuardedButton(QObject *watched, const QKeyEvent *key) const
     return false;
 }
 
-bool StopKey::propagatedFromLast(QObject *watched, const QEvent *event) const
-{
-    if (event != lastEvent_ || !lastReceiver_ || !watched->isWidgetType() ||
-        !lastReceiver_->isWidgetType())
-        return false;
-    const auto *parent = static_cast<QWidget *>(watched);
-    const auto *first = static_cast<QWidget *>(lastReceiver_.data());
-    return parent != first && parent->isAncestorOf(first);
-}
-
 bool StopKey::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease) {
-        lastEvent_ = nullptr;
-        return spaceOnGuardedButton(watched, static_cast<QKeyEvent *>(event));
-    }
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
-    if (spaceOnGuardedButton(watched, key))
+    if (startKeyOnGuardedButton(watched, key))
         return true;
-    if (!isStopKey(key) || key->isAutoRepeat() || propagatedFromLast(watched, event))
-        return false;
-    lastEvent_ = event;
-    lastReceiver_ = watched;
-    if (stopping_)
-        return false; // the stop under way waits for the controller; one is enough
-    stopping_ = true;
-    stop_();
-    stopping_ = false;
+    // A key comes to the application once, at the window that has the keyboard; from there
+    // the same event goes to the focused control and, not taken, to each of its parents.
+    // Only the window's delivery counts as the press, so nothing that happens while the stop
+    // waits for the controller (the key's release among others) can make it count twice.
+    if (type == QEvent::KeyPress && watched->isWindowType() && isStopKey(key) &&
+        !key->isAutoRepeat())
+        pressed();
     return false;
+}
+
+void StopKey::pressed()
+{
+    ++presses_;
+    if (stopping_)
+        return;
+    stopping_ = true;
+    while (presses_ > 0) {
+        --presses_;
+        stop_();
+    }
+    stopping_ = false;
 }
 
 } // namespace klx
