@@ -87,8 +87,7 @@ ExitCode connectController(CliContext &c)
         return ExitPortError;
     s.hooks.applyModel = [&s](const QString &model) { applyModel(s, model); };
     if (!Connect(s)) {
-        c.terminal.message(QStringLiteral("no controller answered on %1 at %2 bit/s")
-                               .arg(c.device, s.state.BpsList.join(QStringLiteral(", "))));
+        c.terminal.message(ConnectFailureText(s.lastConnect));
         return ExitNoController;
     }
     return ExitOk;
