@@ -61,9 +61,12 @@ struct AppOnPty
     }
 
     Session &session() { return app->session(); }
-    QString connectItemText() const
+    // The Option menu's connection item, once the window shows `text` (or its last text).
+    QString connectItemText(const QString &text) const
     {
-        return app->mainWindow().findChild<QAction *>(QStringLiteral("menuConnect"))->text();
+        auto *item = app->mainWindow().findChild<QAction *>(QStringLiteral("menuConnect"));
+        waitFor([item, &text] { return item->text() == text; });
+        return item->text();
     }
     bool clickConnectItem()
     {
@@ -101,7 +104,8 @@ TEST(AppConnection, AFailedStartSaysWhereNothingAnsweredAndRetryRecovers)
     EXPECT_TRUE(detail.contains(a.controller.device)) << detail.toStdString();
     EXPECT_TRUE(detail.contains(kAllSpeeds)) << detail.toStdString();
     EXPECT_TRUE(detail.contains(QLatin1String("Option > Retry Connection")));
-    EXPECT_EQ(a.connectItemText(), QStringLiteral("Retry Connection(&R)..."));
+    EXPECT_EQ(a.connectItemText(QStringLiteral("Retry Connection(&R)...")),
+              QStringLiteral("Retry Connection(&R)..."));
     EXPECT_TRUE(a.deviceFree());
 
     // The controller answers now; the operator retries on the port the list offers.
@@ -124,7 +128,8 @@ TEST(AppConnection, AFailedStartSaysWhereNothingAnsweredAndRetryRecovers)
     EXPECT_EQ(heard.value(0), QStringLiteral("VER"));
     EXPECT_TRUE(std::any_of(heard.begin(), heard.end(),
                             [](const QString &l) { return l.startsWith(QLatin1String("IXR")); }));
-    EXPECT_EQ(a.connectItemText(), QStringLiteral("Disconnect(&D)"));
+    EXPECT_EQ(a.connectItemText(QStringLiteral("Disconnect(&D)")),
+              QStringLiteral("Disconnect(&D)"));
     EXPECT_EQ(a.failures(), 1);
     EXPECT_FALSE(a.deviceFree());
 
@@ -133,7 +138,8 @@ TEST(AppConnection, AFailedStartSaysWhereNothingAnsweredAndRetryRecovers)
     ASSERT_TRUE(waitFor([&a] { return !a.session().state.OnLine; }));
     EXPECT_FALSE(a.session().state.PortOnline);
     EXPECT_TRUE(a.deviceFree());
-    EXPECT_EQ(a.connectItemText(), QStringLiteral("Connect(&C)..."));
+    EXPECT_EQ(a.connectItemText(QStringLiteral("Connect(&C)...")),
+              QStringLiteral("Connect(&C)..."));
     EXPECT_EQ(a.session().main.lblOnLine.text, QStringLiteral("Off Line"));
 }
 
@@ -151,7 +157,8 @@ TEST(AppConnection, ARetryThatFailsWaitsInTheEventLoopAndSaysAgainWhatItTried)
     EXPECT_GT(a.prompter.ticksAtBox.last() - ticksBefore, 20);
     EXPECT_TRUE(a.lastFailure()->detail.contains(a.controller.device));
     EXPECT_FALSE(a.session().state.OnLine);
-    EXPECT_EQ(a.connectItemText(), QStringLiteral("Retry Connection(&R)..."));
+    EXPECT_EQ(a.connectItemText(QStringLiteral("Retry Connection(&R)...")),
+              QStringLiteral("Retry Connection(&R)..."));
     EXPECT_TRUE(a.deviceFree());
 }
 

@@ -232,7 +232,7 @@ TEST_P(AppDataFileVerify, TheDownloadIsReadBackWhenTheSettingIsOn)
     const VerifyCase &c = GetParam();
     AppWithDataFile a;
     ASSERT_TRUE(a.start());
-    if (c.verify) {
+    if (a.s.main.menuVerify.checked != c.verify) { // the setting is kept between runs
         ASSERT_TRUE(a.click("menuFile", "menuVerify"));
     }
     ASSERT_TRUE(waitFor([&a, &c] { return a.s.main.menuVerify.checked == c.verify; }));
