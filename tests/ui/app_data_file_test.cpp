@@ -175,7 +175,7 @@ TEST_P(AppDesktopFile, AsksNamingTheFileBeforeAnythingIsWritten)
     AppWithDataFile a;
     ASSERT_TRUE(a.start());
     a.prompter.answers = {c.answer};
-    openFrom(a, c.way);
+    ASSERT_NO_FATAL_FAILURE(openFrom(a, c.way));
     ASSERT_TRUE(a.settled());
     const MessageBox &q = *a.question();
     EXPECT_TRUE(q.text.contains(a.file)) << q.text.toStdString();
@@ -242,7 +242,7 @@ TEST_P(AppDataFileVerify, TheDownloadIsReadBackWhenTheSettingIsOn)
         ASSERT_TRUE(waitFor([&a] { return writes(a.sim.receivedLines()) > 0; }, 10000));
     } else {
         a.prompter.answers = {Answer::Ok};
-        openFrom(a, Way::Drop);
+        ASSERT_NO_FATAL_FAILURE(openFrom(a, Way::Drop));
     }
     ASSERT_TRUE(a.settled());
     if (c.verify) {

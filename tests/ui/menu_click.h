@@ -15,6 +15,9 @@ inline bool clickMenuItem(QMainWindow &window, const char *menuName, const char 
     auto *action = window.findChild<QAction *>(QLatin1String(actionName));
     if (!menu || !action || !menu->actions().contains(action))
         return false;
+    // The window shows an item once it renders the record that made it visible.
+    if (!waitFor([action] { return action->isVisible() && action->isEnabled(); }))
+        return false;
     menu->popup(window.mapToGlobal(QPoint(0, 0)));
     if (!waitFor([menu] { return menu->isVisible(); }))
         return false;
