@@ -80,8 +80,9 @@ void setUp(QCommandLineParser &p)
         {{QStringLiteral("V"), QStringLiteral("version")}, QStringLiteral("Show the version.")},
     });
     p.addPositionalArgument(QStringLiteral("FILE"),
-                            QStringLiteral("A data file (.qtd) to open at start-up, as File > "
-                                           "Open does."),
+                            QStringLiteral("A data file (.qtd) to load at start-up. While on "
+                                           "line klx asks, naming the file, before writing it "
+                                           "into the controller."),
                             QStringLiteral("[FILE]"));
 }
 

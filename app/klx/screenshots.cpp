@@ -79,6 +79,7 @@ public:
     {
         return PrgErrorChoice::Continue;
     }
+    int choosePort(const QList<PortChoice> &, int current) override { return current; }
 };
 
 // Runs the event loop until `done` holds (or the bound passes); sleeps between events.

@@ -88,8 +88,7 @@ ExitCode connectController(CliContext &c)
         return ExitPortError;
     s.hooks.applyModel = [&s](const QString &model) { applyModel(s, model); };
     if (!Connect(s)) {
-        c.terminal.message(QStringLiteral("no controller answered on %1 at %2 bit/s")
-                               .arg(c.device, s.state.BpsList.join(QStringLiteral(", "))));
+        c.terminal.message(ConnectFailureText(s.lastConnect));
         return ExitNoController;
     }
     // An open that failed on an earlier try is no error of the run once a try answered.

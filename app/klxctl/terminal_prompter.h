@@ -34,6 +34,8 @@ public:
     int selectModel() override;
     int chooseSaveTarget(const QString &message) override;
     klx::PrgErrorChoice showProgramError(const QString &messageText, bool offerCancel) override;
+    // klxctl names its device on the command line: no port list.
+    int choosePort(const QList<klx::PortChoice> &, int) override { return 0; }
 
     // The program error window was answered with "Download Cancel".
     bool programRefused() const { return programRefused_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,15 @@ struct MessageBox
     int defaultButton = 0; // position of the default button among `buttons`, from 0
     bool systemModal = false;
     bool foreground = false; // bring the box to the foreground
+    QString detail{};        // what to know or do next, shown below the text
+};
+
+// One entry of the port list: the Option menu's name of a port and the device behind it.
+struct PortChoice
+{
+    int number = 0;      // 1..16
+    QString name;        // "COM3"
+    QString description; // "/dev/serial/by-id/usb-FTDI_... (/dev/ttyUSB0)"
 };
 
 struct FileDialogRequest
@@ -75,6 +85,9 @@ public:
     // Program error window (modal), showing the program error log; "Download Cancel" is
     // offered only when `offerCancel` is set.
     virtual PrgErrorChoice showProgramError(const QString &messageText, bool offerCancel) = 0;
+    // The port list of Option > Connect, `current` chosen at first: the number of the port
+    // to connect on, 0 when cancelled.
+    virtual int choosePort(const QList<PortChoice> &ports, int current) = 0;
 };
 
 // Shorthands for the common boxes.

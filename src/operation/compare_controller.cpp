@@ -4,6 +4,7 @@
 #include "operation/data_compare.h"
 #include "operation/file_menu.h"
 #include "operation/session.h"
+#include "transfer/download.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
 
@@ -127,10 +128,17 @@ void ToggleVerifyAfterDownload(Session &s)
     s.views.touch();
 }
 
-void VerifyAfterDownload(Session &s, const QString &what, const QString &axis)
+bool VerifyAfterDownload(Session &s, const QString &what, const QString &axis)
 {
-    if (s.main.menuVerify.checked && s.state.PortOnline)
-        CompareWithController(s, s.params, s.program, kToolName, what, axis);
+    if (!s.main.menuVerify.checked || !s.state.PortOnline)
+        return true;
+    return CompareWithController(s, s.params, s.program, kToolName, what, axis) &&
+           s.compare.rows.isEmpty();
+}
+
+bool DownloadAndVerify(Session &s, const QString &what, const QString &axis)
+{
+    return DownloadData(s.transfer, what, axis) && VerifyAfterDownload(s, what, axis);
 }
 
 void CompareClose(Session &s)

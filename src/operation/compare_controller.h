@@ -23,8 +23,11 @@ void CompareMenu(Session &s);
 void LoadVerifyAfterDownload(Session &s);
 void ToggleVerifyAfterDownload(Session &s);
 // After a download that went through, with the option on: reads back what was written and
-// compares it with the tool's tables.
-void VerifyAfterDownload(Session &s, const QString &what, const QString &axis);
+// compares it with the tool's tables. False when the read-back failed or found differences.
+bool VerifyAfterDownload(Session &s, const QString &what, const QString &axis);
+// Every download of the tool: DownloadData, then VerifyAfterDownload when it went through.
+// True when the download went through and the read-back, if any, found the same data.
+bool DownloadAndVerify(Session &s, const QString &what, const QString &axis);
 
 void CompareClose(Session &s);
 

@@ -72,30 +72,59 @@ Identify OpenAndIdentify(Session &s, int n, const QString &selectBps)
     return Identify::NoAnswer;
 }
 
+namespace {
+
+// The saved speed first, then the others; each speed tried is noted for the failure message.
+bool connectOnPort(Session &s, int n)
+{
+    ConnectAttempt &tried = s.lastConnect;
+    const QString saved = s.state.BpsText;
+    auto attempt = [&](const QString &bps) {
+        tried.speeds.append(bps);
+        return OpenAndIdentify(s, n, bps);
+    };
+    Identify r = attempt(saved);
+    for (const QString &bps : s.state.BpsList) {
+        if (r != Identify::NoAnswer)
+            break;
+        if (bps != saved)
+            r = attempt(bps);
+    }
+    tried.portError = r == Identify::PortError;
+    return r == Identify::Identified;
+}
+
+// "Cominucation Open Error." as ever; below it, where nothing answered and what to do next.
+void showConnectFailure(Session &s)
+{
+    MessageBox box{Str(103)};
+    QString tried = ConnectFailureText(s.lastConnect);
+    tried[0] = tried[0].toUpper();
+    box.detail = tried + QStringLiteral(".\nCheck the cable and the controller's power, then "
+                                        "choose Option > Retry Connection... to pick the port "
+                                        "and try again.");
+    s.prompter.message(box);
+}
+
+} // namespace
+
 bool Connect(Session &s)
 {
     if (s.hooks.connectMessage)
         s.hooks.connectMessage(true);
-    bool connected = false;
-    if (s.state.PortName.startsWith(QLatin1String("COM"))) {
-        const int n = portNumberOf(s.state.PortName);
-        const QString saved = s.state.BpsText;
-        Identify r = OpenAndIdentify(s, n, saved);
-        for (const QString &bps : s.state.BpsList) {
-            if (r != Identify::NoAnswer)
-                break;
-            if (bps != saved)
-                r = OpenAndIdentify(s, n, bps);
-        }
-        connected = r == Identify::Identified;
-    }
+    const int n = portNumberOf(s.state.PortName);
+    s.lastConnect = {s.state.PortName, s.link.ports().deviceText(n), {}, false, false};
+    const bool connected = s.state.PortName.startsWith(QLatin1String("COM")) && connectOnPort(s, n);
+    s.lastConnect.failed = !connected;
     if (s.hooks.connectMessage)
         s.hooks.connectMessage(false);
-    if (connected)
+    if (connected) {
         ShowOnLine(s, true);
-    else
-        showMessage(s.prompter, Str(103));
-    return connected;
+        return true;
+    }
+    ShowConnectItem(s);
+    showConnectFailure(s);
+    return false;
 }
 
 void MenuPortChange(Session &s, int n)
@@ -247,6 +276,21 @@ void ShowOnLine(Session &s, bool online)
     s.parameter.lblOnLine.text = text;
     s.prgEdit.lblOnLine.text = text;
     s.io.lblOnLine.text = text;
+    ShowConnectItem(s);
+}
+
+void ShowConnectItem(Session &s)
+{
+    Control &item = s.main.menuConnect;
+    if (s.state.OnLine)
+        item.text = QStringLiteral("Disconnect(&D)");
+    else if (s.lastConnect.failed)
+        item.text = QStringLiteral("Retry Connection(&R)...");
+    else
+        item.text = QStringLiteral("Connect(&C)...");
+    item.tip = s.state.OnLine
+                   ? QStringLiteral("Stop polling and release the port")
+                   : QStringLiteral("Choose a port from the list and connect to the controller");
     s.views.touch();
 }
 

@@ -13,6 +13,9 @@ class DeviceWatcher;
 // window, program edit window, input/output window. The windows draw "On Line" on red and
 // "Off Line" on blue.
 void ShowOnLine(Session &s, bool online);
+// The Option menu's connection item as the link stands: Disconnect on line, Retry Connection
+// after a failed connection, Connect otherwise.
+void ShowConnectItem(Session &s);
 
 // Shows the port items of COM1..COM16 whose device exists (or is held by another program)
 // and hides "USB". Opens no device for use: it neither sets nor writes anything.
@@ -24,7 +27,7 @@ Identify OpenAndIdentify(Session &s, int n, const QString &selectBps);
 
 // Connects on PortName: BpsText first, then the other speeds. A port error ends the hunt at
 // once (the other speeds would only repeat the same error). Shows "Cominucation Open Error."
-// when nothing answers.
+// when nothing answers, with the device and the speeds tried (kept in lastConnect) below it.
 bool Connect(Session &s);
 
 void MenuPortChange(Session &s, int n);

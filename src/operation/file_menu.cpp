@@ -4,10 +4,10 @@
 #include "datafile/data_format.h"
 #include "datafile/data_reader.h"
 #include "datafile/file_access.h"
+#include "operation/compare_controller.h"
 #include "operation/error_line.h"
 #include "operation/recent_files.h"
 #include "operation/session.h"
-#include "transfer/download.h"
 #include "transfer/transfer_common.h"
 
 #include <QDateTime>
@@ -63,7 +63,8 @@ std::optional<FileContent> readContent(Session &s, const QString &fileName)
     return c;
 }
 
-// The file's values replace the session's; while on line they go on to the controller.
+// The file's values replace the session's; while on line they go on to the controller, read
+// back afterwards when Verify after Download is on.
 void takeContent(Session &s, const FileContent &c)
 {
     s.program.PrgLoading = true;
@@ -72,9 +73,9 @@ void takeContent(Session &s, const FileContent &c)
         for (int column = 1; column < s.program.columnCount(); ++column)
             s.program.setCell(row, column, c.program.cell(row, column));
     }
-    if (s.state.PortOnline)
-        DownloadData(s.transfer, QStringLiteral("All"), bothAxes(s.transfer));
     s.program.PrgLoading = false;
+    if (s.state.PortOnline)
+        DownloadAndVerify(s, QStringLiteral("All"), bothAxes(s.transfer));
 }
 
 enum class ReadOutcome
@@ -83,6 +84,26 @@ enum class ReadOutcome
     Stopped,
     AskAgain
 };
+
+// File > Open downloads a file read while on line at once; a file that comes from the
+// desktop (named on the command line, dropped, chosen from the recent files) may not be the
+// one the operator meant for this machine, so it is asked for first.
+enum class OnLineRead
+{
+    DownloadAtOnce,
+    AskFirst
+};
+
+bool downloadConfirmed(Session &s, const QString &fileName)
+{
+    MessageBox box{QStringLiteral("Download %1 into the controller?\n\n"
+                                  "The file's programs and parameters replace those in the "
+                                  "controller.")
+                       .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())),
+                   Buttons::OkCancel, Icon::Question};
+    box.defaultButton = 1;
+    return s.prompter.message(box) == Answer::Ok;
+}
 
 // Read when the file is whole and of the model; says why when it is not.
 ReadOutcome checkContent(Session &s, const FileContent &c)
@@ -105,13 +126,15 @@ ReadOutcome checkContent(Session &s, const FileContent &c)
     return ReadOutcome::Read;
 }
 
-ReadOutcome readFile(Session &s, const QString &fileName)
+ReadOutcome readFile(Session &s, const QString &fileName, OnLineRead how)
 {
     const std::optional<FileContent> c = readContent(s, fileName);
     if (!c)
         return ReadOutcome::Stopped;
     if (const ReadOutcome checked = checkContent(s, *c); checked != ReadOutcome::Read)
         return checked;
+    if (how == OnLineRead::AskFirst && s.state.PortOnline && !downloadConfirmed(s, fileName))
+        return ReadOutcome::Stopped;
     takeContent(s, *c);
     if (s.hooks.refreshEditors)
         s.hooks.refreshEditors();
@@ -119,10 +142,10 @@ ReadOutcome readFile(Session &s, const QString &fileName)
     return ReadOutcome::Read;
 }
 
-ReadOutcome readChosenFile(Session &s, const QString &fileName)
+ReadOutcome readChosenFile(Session &s, const QString &fileName, OnLineRead how)
 {
     s.state.TransferActive = true;
-    const ReadOutcome outcome = readFile(s, fileName);
+    const ReadOutcome outcome = readFile(s, fileName, how);
     s.state.TransferActive = false;
     if (outcome == ReadOutcome::Read)
         RememberDataFile(s, fileName);
@@ -178,24 +201,33 @@ bool WriteDataFile(Session &s)
     return WriteDataFileTo(s, fileName);
 }
 
-bool ReadDataFile(Session &s)
+namespace {
+
+bool readWithDialog(Session &s, OnLineRead how)
 {
     for (;;) {
         const QString fileName = ChooseDataFile(s, 0);
         if (fileName.isEmpty())
             return false;
-        const ReadOutcome outcome = readChosenFile(s, fileName);
+        const ReadOutcome outcome = readChosenFile(s, fileName, how);
         if (outcome != ReadOutcome::AskAgain)
             return outcome == ReadOutcome::Read;
     }
 }
 
+} // namespace
+
+bool ReadDataFile(Session &s)
+{
+    return readWithDialog(s, OnLineRead::DownloadAtOnce);
+}
+
 bool ReadDataFileNamed(Session &s, const QString &fileName)
 {
     rememberFolder(s, fileName);
-    const ReadOutcome outcome = readChosenFile(s, fileName);
+    const ReadOutcome outcome = readChosenFile(s, fileName, OnLineRead::AskFirst);
     if (outcome == ReadOutcome::AskAgain)
-        return ReadDataFile(s);
+        return readWithDialog(s, OnLineRead::AskFirst);
     return outcome == ReadOutcome::Read;
 }
 

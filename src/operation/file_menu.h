@@ -23,13 +23,16 @@ bool WriteDataFile(Session &s);
 bool WriteDataFileTo(Session &s, const QString &fileName);
 
 // Reads a file the operator chooses into the parameter sets and the program table; a file
-// of the other model asks again for a file. While on line it then downloads everything.
+// of the other model asks again for a file. While on line it then downloads everything
+// (verified when Verify after Download is on).
 // True when a data file was read; then the changed flags of both axes are cleared. A file
 // that cannot be read or is no data file changes nothing.
 bool ReadDataFile(Session &s);
-// The same with the file already chosen (dropped on the window or named on the command
-// line): its folder becomes DefDataDir as a chosen file's does, and a file of the other
-// model asks for another file with the open dialog.
+// The same with the file already chosen (dropped on the window, named on the command line
+// or chosen from the recent files): its folder becomes DefDataDir as a chosen file's does,
+// and a file of the other model asks for another file with the open dialog. While on line
+// it asks, naming the file, before the file replaces anything (Cancel, the default, leaves
+// the tool and the controller as they were); off line the file is only loaded.
 bool ReadDataFileNamed(Session &s, const QString &fileName);
 
 // A data file's parameters and programs, read apart from the session's, which stay as they

@@ -61,6 +61,8 @@ public:
     virtual void recentFileChosen(int index) = 0;
     virtual void portChosen(int n) = 0;
     virtual void bpsChosen(int i) = 0;
+    // Option > Connect... / Retry Connection... / Disconnect.
+    virtual void connectChosen() = 0;
     virtual void versionChosen() = 0;
     // View > Plot...
     virtual void plotChosen() = 0;

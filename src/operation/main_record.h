@@ -79,6 +79,16 @@ struct MainRecord
     // menuBps(0) separator, 1 "115200BPS" .. 5 "9600BPS".
     std::array<Control, 18> menuPort;
     std::array<Control, 6> menuBps;
+    // Option menu, after the speeds: "Connect(&C)..." off line (the port list, then a
+    // connection), "Retry Connection(&R)..." off line after a failed one, "Disconnect(&D)"
+    // on line (polling stops, the port is released).
+    Control menuConnect{
+        QStringLiteral("Connect(&C)..."),
+        true,
+        true,
+        false,
+        -1,
+        QStringLiteral("Choose a port from the list and connect to the controller")};
 
     // File menu, Upload and Download: index 0 "All", 1 "X-axis", 2 "Y-axis".
     std::array<Control, 3> menuUpPrg;

@@ -2,6 +2,7 @@
 
 #include "core/strings.h"
 #include "operation/compare_controller.h"
+#include "operation/connect_menu.h"
 #include "operation/connection.h"
 #include "operation/file_menu.h"
 #include "operation/io_window.h"
@@ -17,7 +18,6 @@
 #include "operation/recent_files.h"
 #include "operation/session.h"
 #include "operation/shutdown.h"
-#include "transfer/download.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
 
@@ -259,8 +259,7 @@ void MainWindowLogic::download(const QString &what, int item)
 {
     if (!connectForTransfer())
         return;
-    if (DownloadData(s_.transfer, what, transferAxis(item)))
-        VerifyAfterDownload(s_, what, transferAxis(item));
+    DownloadAndVerify(s_, what, transferAxis(item));
     if (s_.hooks.restoreFocus)
         s_.hooks.restoreFocus(QStringLiteral("frmMain"));
 }
@@ -301,6 +300,13 @@ void MainWindowLogic::portChosen(int n)
 void MainWindowLogic::bpsChosen(int i)
 {
     OnMenuBps(s_, i);
+}
+
+void MainWindowLogic::connectChosen()
+{
+    ConnectMenu(s_);
+    if (s_.hooks.restoreFocus)
+        s_.hooks.restoreFocus(QStringLiteral("frmMain"));
 }
 
 void MainWindowLogic::versionChosen()

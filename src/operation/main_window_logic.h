@@ -51,6 +51,7 @@ public:
     void recentFileChosen(int index) override;
     void portChosen(int n) override;
     void bpsChosen(int i) override;
+    void connectChosen() override;
     void versionChosen() override;
     void plotChosen() override;
     bool closeRequested() override;

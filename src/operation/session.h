@@ -5,6 +5,7 @@
 #include "core/view_state.h"
 #include "link/link.h"
 #include "operation/compare_record.h"
+#include "operation/connect_attempt.h"
 #include "operation/data_file_record.h"
 #include "operation/dry_run_record.h"
 #include "operation/io_record.h"
@@ -84,6 +85,7 @@ public:
     DataFileRecord dataFile;
     PlotRecord plot;
     PlotRecording plotData; // the poll replies, recorded while shown or not
+    ConnectAttempt lastConnect;
     ViewNotifier views;
     Prompter &prompter;
     Settings &settings;

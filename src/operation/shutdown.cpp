@@ -2,11 +2,11 @@
 
 #include "core/app_info.h"
 #include "core/strings.h"
+#include "operation/compare_controller.h"
 #include "operation/connection.h"
 #include "operation/file_menu.h"
 #include "operation/main_choices.h"
 #include "operation/session.h"
-#include "transfer/download.h"
 #include "transfer/transfer_common.h"
 
 namespace klx {
@@ -19,11 +19,13 @@ bool anythingChanged(const Session &s)
            s.program.PrgChanged[1];
 }
 
+// With Verify after Download on, differences found keep the application open, so the
+// compare window that lists them is seen.
 bool downloadChanges(Session &s)
 {
     if (!s.state.PortOnline && !Connect(s))
         return false;
-    return DownloadData(s.transfer, QStringLiteral("All"), bothAxes(s.transfer));
+    return DownloadAndVerify(s, QStringLiteral("All"), bothAxes(s.transfer));
 }
 
 // Yes to the save question: download, write a file, or cancel the close.

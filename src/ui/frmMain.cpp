@@ -516,6 +516,11 @@ void frmMain::buildOptionMenu(QMenu *option)
         connect(menuBps_[i], &QAction::triggered, this,
                 [this, i] { later(this, [this, i] { events_.bpsChosen(i); }); });
     }
+    option->addSeparator();
+    menuConnect_ = option->addAction(rec_.menuConnect.text);
+    menuConnect_->setObjectName(QStringLiteral("menuConnect"));
+    connect(menuConnect_, &QAction::triggered, this,
+            [this] { later(this, [this] { events_.connectChosen(); }); });
 }
 
 void frmMain::wireJog()
@@ -849,6 +854,7 @@ void frmMain::renderMenus()
         renderAction(menuDownPara_[i], rec_.menuDownPara[i]);
     }
     renderAction(menuVerify_, rec_.menuVerify, true);
+    renderAction(menuConnect_, rec_.menuConnect);
     for (std::size_t i = 0; i < menuRecent_.size(); ++i)
         renderAction(menuRecent_[i], rec_.menuRecent[i]);
 }

@@ -110,6 +110,7 @@ private:
     std::array<QAction *, 3> menuDownPrg_{};
     std::array<QAction *, 3> menuDownPara_{};
     QAction *menuVerify_ = nullptr;
+    QAction *menuConnect_ = nullptr;
     std::array<QAction *, 8> menuRecent_{};
 
     struct ScaledFont

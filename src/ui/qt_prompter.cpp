@@ -2,6 +2,7 @@
 
 #include "core/strings.h"
 #include "ui/frmMessage.h"
+#include "ui/frmPortSelect.h"
 #include "ui/frmPrgError.h"
 #include "ui/frmSelStyle.h"
 
@@ -124,6 +125,7 @@ Answer QtPrompter::message(const MessageBox &box)
 {
     QWidget *raisedIn = raisingWindow();
     QMessageBox mb(boxIcon(box.icon), kAppTitle, box.text, QMessageBox::NoButton, raisedIn);
+    mb.setInformativeText(box.detail);
     const QList<QMessageBox::StandardButton> buttons = standardButtons(box.buttons);
     for (QMessageBox::StandardButton b : buttons)
         mb.addButton(b);
@@ -175,6 +177,15 @@ PrgErrorChoice QtPrompter::showProgramError(const QString &messageText, bool off
 {
     frmPrgError dialog(messageText, offerCancel, raisingWindow());
     dialog.exec();
+    return dialog.choice();
+}
+
+int QtPrompter::choosePort(const QList<PortChoice> &ports, int current)
+{
+    QWidget *raisedIn = raisingWindow();
+    frmPortSelect dialog(ports, current, raisedIn);
+    dialog.exec();
+    returnTo(raisedIn);
     return dialog.choice();
 }
 

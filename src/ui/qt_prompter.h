@@ -21,6 +21,7 @@ public:
     int selectModel() override;
     int chooseSaveTarget(const QString &message) override;
     PrgErrorChoice showProgramError(const QString &messageText, bool offerCancel) override;
+    int choosePort(const QList<PortChoice> &ports, int current) override;
 
 private:
     // The window the operator works in, unless it takes no input; else the owner.

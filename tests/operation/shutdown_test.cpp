@@ -102,6 +102,31 @@ TEST(Shutdown, DownloadChosenConnectsDownloadsAndCloses)
     f.s.link.ClosePort();
 }
 
+// With Verify after download on, the download offered at exit is read back as the menu's is;
+// the controller holding what was written, the application closes.
+TEST(Shutdown, DownloadAtExitIsReadBackWhenVerifyIsOn)
+{
+    SimFixture f;
+    f.s.hooks.applyModel = [&f](const QString &m) { klx::ApplyModel(f.s, m); };
+    f.s.main.menuVerify.checked = true;
+    f.s.params.ParaChanged[0] = true;
+    f.prompter.answers.push_back(klx::Answer::Yes);
+    f.prompter.saveTargets.push_back(0);
+    EXPECT_TRUE(klx::CloseRequest(f.s));
+    const QStringList lines = f.controller.receivedLines();
+    const auto isWrite = [](const QString &l) {
+        return l.startsWith(QLatin1String("IXS")) || l.startsWith(QLatin1String("IHS"));
+    };
+    const auto lastWrite = std::find_if(lines.rbegin(), lines.rend(), isWrite);
+    ASSERT_NE(lastWrite, lines.rend());
+    EXPECT_TRUE(std::any_of(lines.rbegin(), lastWrite, [](const QString &l) {
+        return l.startsWith(QLatin1String("IXR")) || l.startsWith(QLatin1String("IHR"));
+    }));
+    EXPECT_TRUE(f.s.compare.windowVisible);
+    EXPECT_TRUE(f.s.compare.rows.isEmpty()) << f.s.compare.summary.toStdString();
+    f.s.link.ClosePort();
+}
+
 TEST(VersionWindow, ShowsProductFirmwareAndApplicationVersions)
 {
     LinkFixture f;

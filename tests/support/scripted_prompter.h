@@ -18,13 +18,15 @@ public:
     std::deque<int> saveTargets;     // for chooseSaveTarget(); empty queue -> -1
     // for showProgramError(); empty queue -> Continue
     std::deque<klx::PrgErrorChoice> prgErrorChoices;
+    std::deque<int> portChoices; // for choosePort(); empty queue -> cancelled (0)
 
     QList<klx::MessageBox> shown;
     QList<klx::FileDialogRequest> fileRequests;
     int modelSelections = 0;
     QStringList saveTargetMessages;
-    QStringList prgErrorTexts;       // the log each program error window showed
-    QList<bool> prgErrorCancelShown; // whether it offered "Download Cancel"
+    QStringList prgErrorTexts;               // the log each program error window showed
+    QList<bool> prgErrorCancelShown;         // whether it offered "Download Cancel"
+    QList<QList<klx::PortChoice>> portLists; // each port list shown
 
     klx::Answer message(const klx::MessageBox &box) override
     {
@@ -74,6 +76,12 @@ public:
         const klx::PrgErrorChoice c = prgErrorChoices.front();
         prgErrorChoices.pop_front();
         return c;
+    }
+
+    int choosePort(const QList<klx::PortChoice> &ports, int /*current*/) override
+    {
+        portLists.append(ports);
+        return take(portChoices, 0);
     }
 
     QStringList shownTexts() const

@@ -49,6 +49,7 @@ public:
     void recentFileChosen(int i) override { add("recentFileChosen", i); }
     void portChosen(int n) override { add("portChosen", n); }
     void bpsChosen(int i) override { add("bpsChosen", i); }
+    void connectChosen() override { calls << QStringLiteral("connectChosen"); }
     void versionChosen() override { calls << QStringLiteral("versionChosen"); }
     void plotChosen() override { calls << QStringLiteral("plotChosen"); }
     bool closeRequested() override
