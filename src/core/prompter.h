@@ -47,6 +47,9 @@ struct MessageBox
     int defaultButton = 0; // position of the default button among `buttons`, from 0
     bool systemModal = false;
     bool foreground = false; // bring the box to the foreground
+    // Captions that replace the standard ones, in the order of `buttons` ("&Tool's Data",
+    // ...), for a choice between actions that Yes and No would not name.
+    QStringList captions{};
 };
 
 struct FileDialogRequest

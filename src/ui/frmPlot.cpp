@@ -27,7 +27,8 @@ using kit::indexed;
 frmPlot::frmPlot(Session &session, QWidget *parent) : QWidget(parent, Qt::Window), s_(session)
 {
     setObjectName(QStringLiteral("frmPlot"));
-    auto *column = new QVBoxLayout(this);
+    QWidget *content = kit::scrolledContent(this);
+    auto *column = new QVBoxLayout(content);
     buildControls();
     auto *row = new QHBoxLayout;
     for (QWidget *w :
@@ -37,7 +38,7 @@ frmPlot::frmPlot(Session &session, QWidget *parent) : QWidget(parent, Qt::Window
     for (QWidget *w : {cmdClear_, cmdExportCsv_, cmdExportImage_, cmdClose_})
         row->addWidget(w);
     column->addLayout(row);
-    pictures_ = new QWidget(this);
+    pictures_ = new QWidget(content);
     pictures_->setObjectName(QStringLiteral("picPlots"));
     auto *charts = new QVBoxLayout(pictures_);
     charts->setContentsMargins(0, 0, 0, 0);
@@ -59,7 +60,7 @@ frmPlot::frmPlot(Session &session, QWidget *parent) : QWidget(parent, Qt::Window
     bottom->addWidget(lblCursor_, 1);
     bottom->addWidget(lblState_);
     column->addLayout(bottom);
-    resize(900, 620);
+    kit::fitOnScreen(this, QSize(900, 620));
     redraw_.setInterval(kRedrawMs);
     connect(&redraw_, &QTimer::timeout, this, &frmPlot::tick);
     connect(&s_.views, &ViewNotifier::changed, this, &frmPlot::render);
