@@ -100,6 +100,14 @@ void pause(int ms)
     waitFor([] { return false; }, ms);
 }
 
+// The title as the window system shows it: "[*]" is a "*" while there are unsaved changes.
+QString shownTitle(const QWidget *w)
+{
+    QString title = w->windowTitle();
+    return title.replace(QStringLiteral("[*]"),
+                         w->isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 class Shots
 {
 public:
@@ -115,13 +123,17 @@ public:
         const bool frameless =
             w->windowFlags().testFlag(Qt::FramelessWindowHint) || w->windowType() == Qt::Popup;
         const int bar = frameless ? 0 : 26;
-        QImage image(client.width(), client.height() + bar, QImage::Format_RGB32);
+        // In the screen's pixels: twice the window's size at twice the scale.
+        const qreal scale = client.devicePixelRatio();
+        const QSize size = client.deviceIndependentSize().toSize();
+        QImage image(QSize(size.width(), size.height() + bar) * scale, QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
         image.fill(QColor(60, 70, 90));
         QPainter p(&image);
         p.drawPixmap(6, 5, appIcon().pixmap(16, 16));
         p.setPen(Qt::white);
-        p.drawText(QRect(28, 0, image.width() - 34, bar), Qt::AlignVCenter | Qt::AlignLeft,
-                   w->windowTitle());
+        p.drawText(QRect(28, 0, size.width() - 34, bar), Qt::AlignVCenter | Qt::AlignLeft,
+                   shownTitle(w));
         p.drawPixmap(0, bar, client);
         p.end();
         const QString file = dir_.filePath(name + QStringLiteral(".png"));

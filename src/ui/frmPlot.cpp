@@ -7,6 +7,7 @@
 #include "ui/plot_chart_view.h"
 #include "ui/widget_kit.h"
 
+#include <QBoxLayout>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,14 +31,19 @@ frmPlot::frmPlot(Session &session, QWidget *parent) : QWidget(parent, Qt::Window
     QWidget *content = kit::scrolledContent(this);
     auto *column = new QVBoxLayout(content);
     buildControls();
-    auto *row = new QHBoxLayout;
+    viewRow_ = new QHBoxLayout;
     for (QWidget *w :
          std::initializer_list<QWidget *>{cboWindow_, chkPause_, optUnits_, optPulses_})
-        row->addWidget(w);
-    row->addStretch(1);
+        viewRow_->addWidget(w);
+    viewRow_->addStretch(1);
+    buttonRow_ = new QHBoxLayout;
+    buttonRow_->addStretch(1);
     for (QWidget *w : {cmdClear_, cmdExportCsv_, cmdExportImage_, cmdClose_})
-        row->addWidget(w);
-    column->addLayout(row);
+        buttonRow_->addWidget(w);
+    controls_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    controls_->addLayout(viewRow_, 1);
+    controls_->addLayout(buttonRow_);
+    column->addLayout(controls_);
     pictures_ = new QWidget(content);
     pictures_->setObjectName(QStringLiteral("picPlots"));
     auto *charts = new QVBoxLayout(pictures_);
@@ -151,7 +157,26 @@ void frmPlot::tick()
 void frmPlot::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    fitControls();
     redraw_.start();
+}
+
+void frmPlot::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitControls();
+}
+
+// The buttons go below the view choices when one line is wider than the window (a small
+// screen, a large scale or font), so Close stays in sight.
+void frmPlot::fitControls()
+{
+    const QMargins m = controls_->parentWidget()->layout()->contentsMargins();
+    const int oneLine = viewRow_->minimumSize().width() + controls_->spacing() +
+                        buttonRow_->minimumSize().width() + m.left() + m.right();
+    const auto direction = width() >= oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (controls_->direction() != direction)
+        controls_->setDirection(direction);
 }
 
 void frmPlot::hideEvent(QHideEvent *event)

@@ -174,13 +174,16 @@ TEST(PositionTeachUndo, UndoInTheEditorTakesTheTaughtRegisterBackOnTheController
     t.editor.grid()->setFocus();
     auto *undo = t.editor.findChild<QAction *>(QStringLiteral("menuUndo"));
     ASSERT_TRUE(undo);
-    EXPECT_EQ(undo->text(), "Undo ABS. Position Set(&U)");
+    // The editor takes the new edit into its history when it next draws.
+    EXPECT_TRUE(waitFor([undo] { return undo->text() == "Undo ABS. Position Set(&U)"; }))
+        << undo->text().toStdString();
     ui::key(t.editor.grid(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(waitFor([&] { return registerRow(t.s, 3) == entered && t.idle(); }))
         << registerRow(t.s, 3).join('|').toStdString();
     EXPECT_EQ(sim.registerValue(klxsim::Axis::X, 3), enteredOnController)
         << "the controller has the entered register back";
-    EXPECT_EQ(undo->text(), "Undo Enter(&U)") << "the older edit is next";
+    EXPECT_TRUE(waitFor([undo] { return undo->text() == "Undo Enter(&U)"; }))
+        << "the older edit is next: " << undo->text().toStdString();
 }
 
 } // namespace

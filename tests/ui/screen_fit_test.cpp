@@ -15,6 +15,7 @@
 #include "ui/frmDryRun.h"
 #include "ui/frmPlot.h"
 #include "ui/frmPrgEdit.h"
+#include "ui/frmSplash.h"
 #include "ui/plot_chart_view.h"
 #include "widget_driver.h"
 
@@ -272,6 +273,16 @@ TEST(DarkDesktopMain, PositionAndErrorBoxesTakeTheEntryColours)
     auto *position = ui::child<QLabel>(main.w.get(), QStringLiteral("lblPosition(0)"));
     EXPECT_EQ(position->palette().color(QPalette::Active, position->foregroundRole()),
               palette.color(QPalette::Text));
+}
+
+TEST(DarkDesktopMain, SplashTextStandsOutFromItsBackground)
+{
+    DarkPalette dark;
+    frmSplash splash;
+    const QPalette &p = splash.palette();
+    EXPECT_GT(
+        std::abs(p.color(QPalette::Window).lightness() - p.color(QPalette::WindowText).lightness()),
+        120);
 }
 
 TEST(PlotLooks, EventCaptionsNearTheRightEdgeStayInsideThePicture)
