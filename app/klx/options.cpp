@@ -73,8 +73,10 @@ void setUp(QCommandLineParser &p)
                         "View > Communication window shows the same."),
          QStringLiteral("FILE")},
         {QStringLiteral("screenshots"),
-         QStringLiteral("Render every window in its typical states to PNG files in DIR and "
-                        "exit (works without a display)."),
+         QStringLiteral("Render every window in its typical states to PNG files in DIR, "
+                        "again on a dark desktop in DIR/dark and at twice the scale in DIR/2x, "
+                        "and exit (works without a display; with QT_SCALE_FACTOR set, only "
+                        "the set at that scale)."),
          QStringLiteral("DIR")},
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")},
         {{QStringLiteral("V"), QStringLiteral("version")}, QStringLiteral("Show the version.")},

@@ -22,6 +22,7 @@
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
 #include "ui/app_icon.h"
+#include "ui/dark_palette.h"
 #include "ui/frmAbout.h"
 #include "ui/frmComm.h"
 #include "ui/frmCompare.h"
@@ -50,7 +51,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -98,6 +101,14 @@ void pause(int ms)
     waitFor([] { return false; }, ms);
 }
 
+// The title as the window system shows it: "[*]" is a "*" while there are unsaved changes.
+QString shownTitle(const QWidget *w)
+{
+    QString title = w->windowTitle();
+    return title.replace(QStringLiteral("[*]"),
+                         w->isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 class Shots
 {
 public:
@@ -113,13 +124,17 @@ public:
         const bool frameless =
             w->windowFlags().testFlag(Qt::FramelessWindowHint) || w->windowType() == Qt::Popup;
         const int bar = frameless ? 0 : 26;
-        QImage image(client.width(), client.height() + bar, QImage::Format_RGB32);
+        // In the screen's pixels: twice the window's size at twice the scale.
+        const qreal scale = client.devicePixelRatio();
+        const QSize size = client.deviceIndependentSize().toSize();
+        QImage image(QSize(size.width(), size.height() + bar) * scale, QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
         image.fill(QColor(60, 70, 90));
         QPainter p(&image);
         p.drawPixmap(6, 5, appIcon().pixmap(16, 16));
         p.setPen(Qt::white);
-        p.drawText(QRect(28, 0, image.width() - 34, bar), Qt::AlignVCenter | Qt::AlignLeft,
-                   w->windowTitle());
+        p.drawText(QRect(28, 0, size.width() - 34, bar), Qt::AlignVCenter | Qt::AlignLeft,
+                   shownTitle(w));
         p.drawPixmap(0, bar, client);
         p.end();
         const QString file = dir_.filePath(name + QStringLiteral(".png"));
@@ -407,6 +422,27 @@ void workingWindows(Shots &shots, Application &app, const QString &suffix)
     s.views.flush();
 }
 
+// The program editor's "Dry Run" from register 0, with one register selected.
+void showDryRun(Shots &shots, Application &app, const QString &name)
+{
+    Session &s = app.session();
+    PrgRegEdited(s, QStringLiteral("0"));
+    shots.note(openWith(app, "cmdDsp(1)", &app.programEditWindow()), "ProgramEdit...");
+    auto *item = app.programEditWindow().findChild<QAction *>(QStringLiteral("menuDryRun"));
+    shots.note(item != nullptr, "the Dry Run menu item");
+    if (item)
+        item->trigger();
+    shots.note(waitFor([&app] { return app.dryRunWindow().isVisible(); }, 5000), "Dry Run");
+    DryRunSelectSegment(s, 2);
+    s.views.flush();
+    pause(200);
+    shots.save(&app.dryRunWindow(), name);
+    DryRunClose(s);
+    s.prgEdit.windowVisible = false;
+    s.views.touch();
+    s.views.flush();
+}
+
 // A two-axis program that draws a frame twice (X moves Y along by Both), waits and goes to
 // the middle, run dry from the program editor's "Dry Run" with one register selected.
 void dryRun(Shots &shots, Application &app)
@@ -440,21 +476,22 @@ void dryRun(Shots &shots, Application &app)
         s.program.setRegisterFields(AxisX, r, fx);
         s.program.setRegisterFields(AxisY, r, fy);
     }
-    PrgRegEdited(s, QStringLiteral("0"));
-    shots.note(openWith(app, "cmdDsp(1)", &app.programEditWindow()), "ProgramEdit...");
-    auto *item = app.programEditWindow().findChild<QAction *>(QStringLiteral("menuDryRun"));
-    shots.note(item != nullptr, "the Dry Run menu item");
-    if (item)
-        item->trigger();
-    shots.note(waitFor([&app] { return app.dryRunWindow().isVisible(); }, 5000), "Dry Run");
-    DryRunSelectSegment(s, 2);
-    s.views.flush();
-    pause(200);
-    shots.save(&app.dryRunWindow(), QStringLiteral("frmDryRun-two-axis"));
-    DryRunClose(s);
-    s.prgEdit.windowVisible = false;
-    s.views.touch();
-    s.views.flush();
+    showDryRun(shots, app, QStringLiteral("frmDryRun-two-axis"));
+}
+
+// A one-axis program that goes out, waits and comes back in part, run dry.
+void dryRunOneAxis(Shots &shots, Application &app)
+{
+    Session &s = app.session();
+    const QList<QStringList> x = {
+        {"INC", "2500", "2", "0", "0"}, {"TIM", "300"}, {"INC", "-1000", "3", "0", "0"}, {"END"}};
+    for (int r = 0; r < x.size(); ++r) {
+        RegisterFields fx;
+        for (int f = 0; f < x[r].size(); ++f)
+            fx[f] = x[r][f];
+        s.program.setRegisterFields(AxisX, r, fx);
+    }
+    showDryRun(shots, app, QStringLiteral("frmDryRun-one-axis"));
 }
 
 // The compare window after the controller's Y speed multiplier and X register 5 changed
@@ -565,16 +602,75 @@ void oneAxis(Shots &shots, Prompter &prompter)
     shots.note(waitFor([&s] { return onLine(s) && s.state.StepAnswered[8]; }), "polling");
     shots.save(&app.mainWindow(), QStringLiteral("frmMain-one-axis"));
     workingWindows(shots, app, QStringLiteral("-one-axis"));
+    dryRunOneAxis(shots, app);
+}
+
+// Every window of one set into `folder`; the number of pictures that failed.
+int takeSet(const QString &folder)
+{
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "klx: cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+    Shots shots(folder);
+    AutoPrompter prompter;
+    smallWindows(shots);
+    offLine(shots, prompter);
+    twoAxis(shots, prompter);
+    oneAxis(shots, prompter);
+    communicationAfterRemoval(shots, prompter);
+    return shots.failures();
+}
+
+// The same windows on a dark desktop.
+int takeDarkSet(const QString &folder)
+{
+    const QString style = QApplication::style()->name();
+    const QPalette palette = QApplication::palette();
+    // Fusion draws with the palette it is given, whatever the desktop's theme.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(darkDesktopPalette());
+    const int failures = takeSet(folder);
+    QApplication::setPalette(palette);
+    QApplication::setStyle(style);
+    return failures;
+}
+
+// The same windows at twice the scale, as on a high-density screen: the scale is chosen
+// when a program starts, so another klx takes them. Without a display it gets a screen of
+// 1280 x 1024 pixels, 640 x 512 at that scale: smaller than some windows' layouts.
+int takeScaledSet(const QString &folder, const QTemporaryDir &home)
+{
+    QStringList args{QStringLiteral("--screenshots"), folder};
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        const QString config = home.filePath(QStringLiteral("screen.json"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1280,
+                "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0)
+            return 1;
+        file.close();
+        args << QStringLiteral("-platform") << QStringLiteral("offscreen:configfile=") + config;
+    }
+    QProcess klx;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    klx.setProcessEnvironment(env);
+    klx.setProcessChannelMode(QProcess::ForwardedChannels);
+    klx.start(QCoreApplication::applicationFilePath(), args);
+    if (!klx.waitForFinished(10 * 60 * 1000)) {
+        std::fprintf(stderr, "klx: screenshots at twice the scale did not finish\n");
+        klx.kill();
+        klx.waitForFinished();
+        return 1;
+    }
+    return klx.exitStatus() == QProcess::NormalExit && klx.exitCode() == 0 ? 0 : 1;
 }
 
 } // namespace
 
 int takeScreenshots(const QString &folder)
 {
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "klx: cannot create %s\n", qPrintable(folder));
-        return 1;
-    }
     // A settings store and lock of their own: a screenshot run changes nothing of the user's.
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral("config"));
@@ -583,12 +679,11 @@ int takeScreenshots(const QString &folder)
     qputenv("XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/runtime")).toLocal8Bit());
     QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    Shots shots(folder);
-    AutoPrompter prompter;
-    smallWindows(shots);
-    offLine(shots, prompter);
-    twoAxis(shots, prompter);
-    oneAxis(shots, prompter);
-    communicationAfterRemoval(shots, prompter);
-    return shots.failures() == 0 ? 0 : 1;
+    int failures = takeSet(folder);
+    // A scale chosen by the caller: that set alone.
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) {
+        failures += takeDarkSet(folder + QStringLiteral("/dark"));
+        failures += takeScaledSet(folder + QStringLiteral("/2x"), home);
+    }
+    return failures == 0 ? 0 : 1;
 }

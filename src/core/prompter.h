@@ -49,6 +49,9 @@ struct MessageBox
     bool systemModal = false;
     bool foreground = false; // bring the box to the foreground
     QString detail{};        // what to know or do next, shown below the text
+    // Captions that replace the standard ones, in the order of `buttons` ("&Tool's Data",
+    // ...), for a choice between actions that Yes and No would not name.
+    QStringList captions{};
 };
 
 // One entry of the port list: the Option menu's name of a port and the device behind it.

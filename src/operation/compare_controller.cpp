@@ -18,6 +18,9 @@ namespace {
 
 const QString kVerifyKey = QStringLiteral("VerifyAfterDownload");
 const QString kToolName = QStringLiteral("Tool");
+// The source question's buttons: Yes and No by what they do.
+const QString kToolChoice = QStringLiteral("Compare with &Tool's Data");
+const QString kFileChoice = QStringLiteral("Compare with a Data &File...");
 
 // The tool's tables as the upload found them; the upload's values replace them afterwards.
 struct ToolTables
@@ -90,10 +93,10 @@ bool CompareWithController(Session &s, const ParamSet &oursParams, const Program
 
 void CompareMenu(Session &s)
 {
-    MessageBox box{QStringLiteral("Compare the controller with the data held in the tool?\n\n"
-                                  "Yes: the tool's programs and parameters.\n"
-                                  "No: a data file, chosen next."),
+    MessageBox box{QStringLiteral("Compare the controller with the programs and parameters "
+                                  "held in the tool, or with a data file chosen next?"),
                    Buttons::YesNoCancel, Icon::Question};
+    box.captions = {kToolChoice, kFileChoice, QStringLiteral("Cancel")};
     const Answer source = s.prompter.message(box);
     if (source == Answer::Cancel)
         return;

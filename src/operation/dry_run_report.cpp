@@ -73,7 +73,13 @@ QStringList dryRunReport(const DryRunResult &r, const ProgramTable &table, const
 {
     QStringList lines;
     lines << QStringLiteral("Total time: %1").arg(formatDryRunTime(r.totalMs));
-    lines << QStringLiteral("Registers executed: X %1, Y %2").arg(r.executed[0]).arg(r.executed[1]);
+    // The one-axis model has no Y to speak of.
+    if (table.isTwoAxis())
+        lines << QStringLiteral("Registers executed: X %1, Y %2")
+                     .arg(r.executed[0])
+                     .arg(r.executed[1]);
+    else
+        lines << QStringLiteral("Registers executed: X %1").arg(r.executed[0]);
     for (const DryRunWarning &w : r.warnings)
         lines << QStringLiteral("%1: %2").arg(w.axis == 0 ? "X" : "Y",
                                               warningText(w, table, params));

@@ -103,7 +103,8 @@ void DryRunRun(Session &s)
         r.unitsPerPulse[axis] = FromPulses(s.params, axis, 1.0);
     r.lstReport = problems + dryRunReport(r.result, s.program, s.params);
     if (!setup.run[0] && !setup.run[1])
-        r.lstReport.prepend(QStringLiteral("No axis runs: tick X or Y."));
+        r.lstReport.prepend(r.twoAxis ? QStringLiteral("No axis runs: tick X or Y.")
+                                      : QStringLiteral("No axis runs: tick X."));
     r.hasResult = true;
     r.selectedSegment = -1;
     r.cmdCsv.enabled = true;

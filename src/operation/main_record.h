@@ -96,7 +96,7 @@ struct MainRecord
     std::array<Control, 3> menuDownPrg;
     std::array<Control, 3> menuDownPara;
     // File menu: read back and compare after each download (checked), kept in the settings.
-    Control menuVerify{QStringLiteral("Verify after download")};
+    Control menuVerify{QStringLiteral("Verify after download(&V)")};
     // File menu: the data files used last, most recent first (`tip` holds the full path);
     // unused entries are hidden.
     std::array<Control, 8> menuRecent;

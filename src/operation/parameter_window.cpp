@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/strings.h"
+#include "operation/prg_edit_window.h"
 #include "operation/session.h"
 #include "parameter/param_registers.h"
 #include "parameter/scaling.h"
@@ -167,6 +168,7 @@ void ApplyParamEntry(Session &s, int axis, int row)
     if (shown)
         tableValue(s, axis, row) = *shown;
     s.parameter.RowEdited[row] = false;
+    FillReferenceLabels(s);
     if (s.state.PortOnline)
         SetParameter(s.transfer, axisOf(axis), paramRowRegister(row));
     else

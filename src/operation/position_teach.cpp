@@ -4,6 +4,7 @@
 #include "core/strings.h"
 #include "operation/error_line.h"
 #include "operation/prg_edit_row.h"
+#include "operation/program_edit_journal.h"
 #include "operation/session.h"
 #include "transfer/program_registers.h"
 
@@ -16,6 +17,7 @@ namespace {
 constexpr int kRegMessage = 113;
 constexpr int kLastRegister = kRegisterCount - 1;
 const QString kSelectAxis = QStringLiteral("Please select Axis.");
+const QString kTeachEdit = QStringLiteral("ABS. Position Set");
 
 std::optional<int> registerNumber(const QString &text)
 {
@@ -82,10 +84,14 @@ void PosSetClick(Session &s)
     s.poll.stopPolling();
     s.poll.WaitPollSettled();
     s.state.TransferCancel = false;
+    ProgramCells before = TakeProgramCells(s.program);
     if (x)
         teach(s, AxisX, *regNo, speed, two ? both : QString());
     if (y)
         teach(s, AxisY, *regNo, speed, QString());
+    // The program editor's Undo takes the taught register back like its own edits.
+    if (ProgramCells after = TakeProgramCells(s.program); !(after == before))
+        s.prgEdit.journal.add({kTeachEdit, std::move(before), std::move(after)});
     s.poll.RestartPollingIfOnLine();
     if (*regNo == editorRegister(s))
         EditPrgRow(s, *regNo);

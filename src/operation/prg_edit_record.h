@@ -95,7 +95,7 @@ struct PrgEditRecord
                                      {QStringLiteral("-")},
                                      {QStringLiteral("Delete")},
                                      {QStringLiteral("Insert")}}};
-    Control menuDryRun{QStringLiteral("Dry Run")};
+    Control menuDryRun{QStringLiteral("Dry Run(&D)")};
 
     int mEditRegNo = -1;
     bool mEditFlg = false;

@@ -129,6 +129,7 @@ void PrgEditApplyModel(Session &s, const QString &productName, bool yEnabled)
     r.cmbSet[ListBoth].visible = yEnabled;
     r.lblBoth.visible = yEnabled;
     GridSetUp(s);
+    FillReferenceLabels(s);
 }
 
 bool ChangeEditReg(Session &s, int n)
@@ -230,6 +231,7 @@ void PrgEditAfterFill(Session &s)
 {
     PrgEditRecord &r = s.prgEdit;
     endUndoHistory(r);
+    FillReferenceLabels(s);
     r.txtReg.text = QStringLiteral("0");
     r.VScroll1.selected = 0;
     selectGridRow(s, 1);

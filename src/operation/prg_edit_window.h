@@ -43,7 +43,9 @@ void PrgEditAfterFill(Session &s);
 void PrgFileOpen(Session &s);
 void PrgFileSave(Session &s);
 
-// The six reference labels (drive speeds, post timers, end pulse width of each axis).
+// The six reference labels (drive speeds, post timers, end pulse width of each axis), from
+// the parameter set as it is now: filled when the window opens and again whenever the
+// parameters change (upload, data file, parameter window, model).
 void FillReferenceLabels(Session &s);
 void PrgEditShow(Session &s);
 void PrgEditClose(Session &s);

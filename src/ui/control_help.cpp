@@ -81,6 +81,10 @@ void describeMainWindow(QWidget *w)
                      {"lblReg(1)", "Y current register"},
                      {"cmdProgram(0)", "Program run"},
                      {"cmdProgram(1)", "Program step"},
+                     {"cmdPosSet", "ABS. Position Set",
+                      "Write the positions shown into register REG as ABS moves (the axes "
+                      "ticked under Program, the speed chosen), then step REG on; Undo in "
+                      "Program Edit takes it back"},
                      {"lblOnLine", "Link state"},
                      {"lblError(0)", "Error number"},
                      {"lblError(1)", "Error text"},

@@ -15,7 +15,7 @@ namespace klx {
 
 namespace {
 
-constexpr int kMargin = 36;
+constexpr int kGap = 4; // between a scale's numbers and the frame
 constexpr double kClickPixels = 6.0;
 const QColor kColours[] = {QColor(0, 90, 200), QColor(0, 150, 70), QColor(200, 100, 0),
                            QColor(140, 40, 170), QColor(0, 140, 150)};
@@ -57,6 +57,11 @@ std::pair<QPointF, QPointF> halfWay(const QPolygonF &line)
     return {line.first(), line.last() - line.first()};
 }
 
+QString scaleText(double v)
+{
+    return QString::number(v, 'g', 6);
+}
+
 } // namespace
 
 DryRunPathView::DryRunPathView(const DryRunRecord &record, QWidget *parent)
@@ -65,12 +70,14 @@ DryRunPathView::DryRunPathView(const DryRunRecord &record, QWidget *parent)
     setMinimumSize(240, 200);
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
+    measure();
 }
 
 void DryRunPathView::refresh()
 {
     bounds_ = QRectF();
     if (r_.result.samples.isEmpty()) {
+        measure();
         update();
         return;
     }
@@ -84,6 +91,7 @@ void DryRunPathView::refresh()
     // A straight path still needs some width to be drawn in.
     const double pad = std::max({high.x() - low.x(), high.y() - low.y(), 1.0}) * 0.05;
     bounds_ = QRectF(low, high).adjusted(-pad, -pad, pad, pad);
+    measure();
     update();
 }
 
@@ -93,9 +101,29 @@ QPointF DryRunPathView::userPoint(qsizetype sample) const
     return {s.position[0] * r_.unitsPerPulse[0], s.position[1] * r_.unitsPerPulse[1]};
 }
 
+// Room on the left for the widest number of the Y scale, below for a line of text; measured
+// once a result or font, not at every point drawn.
+void DryRunPathView::measure()
+{
+    const QFontMetricsF metrics(font());
+    left_ = metrics.horizontalAdvance(QStringLiteral("Y"));
+    if (!bounds_.isEmpty())
+        left_ = std::max({left_, metrics.horizontalAdvance(scaleText(bounds_.top())),
+                          metrics.horizontalAdvance(scaleText(bounds_.bottom()))});
+    left_ += 2 * kGap;
+    line_ = metrics.height();
+}
+
 QRectF DryRunPathView::plotArea() const
 {
-    return QRectF(rect()).adjusted(kMargin + 20, kMargin / 2, -kMargin / 2, -kMargin);
+    return QRectF(rect()).adjusted(left_, line_, -line_, -(line_ + 2 * kGap));
+}
+
+void DryRunPathView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        measure();
 }
 
 // Same scale on both axes, so the path keeps its shape; Y grows upwards.
@@ -128,25 +156,67 @@ void DryRunPathView::paintEvent(QPaintEvent *)
     drawEnds(p);
 }
 
-void DryRunPathView::drawFrame(QPainter &p) const
+// The axis names, and the ends of each scale beside the frame's corners.
+QList<DrawnText> DryRunPathView::scaleTexts() const
 {
+    const QFontMetricsF metrics(font());
     const QRectF area = plotArea();
-    p.setPen(QColor(190, 190, 190));
-    p.drawRect(area);
-    p.setPen(palette().color(QPalette::Text));
-    p.drawText(QRectF(area.left(), area.bottom() + 4, area.width(), 20), Qt::AlignHCenter,
-               QStringLiteral("X"));
-    p.drawText(QRectF(4, area.top(), 20, area.height()), Qt::AlignVCenter, QStringLiteral("Y"));
+    const double below = area.bottom() + kGap;
+    QList<DrawnText> texts;
+    const auto add = [&](const QString &text, QRectF box) { texts.append({text, box}); };
+    QRectF x = textBox(metrics, QStringLiteral("X"), 0, below);
+    x.moveLeft(area.center().x() - x.width() / 2);
+    add(QStringLiteral("X"), x);
+    QRectF y = textBox(metrics, QStringLiteral("Y"), kGap, 0);
+    y.moveTop(area.center().y() - y.height() / 2);
+    add(QStringLiteral("Y"), y);
     if (bounds_.isEmpty())
-        return;
+        return texts;
     const QPointF low = toWidget(bounds_.topLeft());
     const QPointF high = toWidget(bounds_.bottomRight());
-    const auto text = [](double v) { return QString::number(v, 'g', 6); };
-    p.drawText(QPointF(low.x(), area.bottom() + 16), text(bounds_.left()));
-    p.drawText(QRectF(high.x() - 80, area.bottom() + 4, 80, 20), Qt::AlignRight,
-               text(bounds_.right()));
-    p.drawText(QRectF(0, low.y() - 16, kMargin + 16, 16), Qt::AlignRight, text(bounds_.top()));
-    p.drawText(QRectF(0, high.y(), kMargin + 16, 16), Qt::AlignRight, text(bounds_.bottom()));
+    const QString xLow = scaleText(bounds_.left());
+    const QString xHigh = scaleText(bounds_.right());
+    const QString yLow = scaleText(bounds_.top());
+    const QString yHigh = scaleText(bounds_.bottom());
+    add(xLow, textBox(metrics, xLow, low.x(), below));
+    add(xHigh, textBox(metrics, xHigh, high.x() - metrics.horizontalAdvance(xHigh), below));
+    const double right = area.left() - kGap;
+    add(yLow, textBox(metrics, yLow, right - metrics.horizontalAdvance(yLow),
+                      low.y() - metrics.height()));
+    add(yHigh, textBox(metrics, yHigh, right - metrics.horizontalAdvance(yHigh), high.y()));
+    return texts;
+}
+
+// "Start" below and "End" above their marks, to the right unless the edge is near.
+QList<DrawnText> DryRunPathView::endTexts() const
+{
+    if (!r_.hasResult || r_.result.samples.isEmpty())
+        return {};
+    const QFontMetricsF metrics(font());
+    const QRectF inside = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const auto place = [&](const QString &text, QPointF at, bool below) {
+        QRectF box = textBox(metrics, text, at.x() + 8, 0);
+        if (box.right() > inside.right())
+            box.moveRight(at.x() - 8);
+        box.moveTop(below ? at.y() + 4 : at.y() - 4 - box.height());
+        return DrawnText{text, keptInside(box, inside)};
+    };
+    return {place(QStringLiteral("Start"), toWidget(userPoint(0)), true),
+            place(QStringLiteral("End"), toWidget(userPoint(r_.result.samples.size() - 1)), false)};
+}
+
+QList<DrawnText> DryRunPathView::texts() const
+{
+    return scaleTexts() + endTexts();
+}
+
+void DryRunPathView::drawFrame(QPainter &p) const
+{
+    p.setPen(QColor(190, 190, 190));
+    p.drawRect(plotArea());
+    p.setPen(palette().color(QPalette::Text));
+    for (const DrawnText &t : scaleTexts())
+        p.drawText(t.box, Qt::AlignLeft | Qt::AlignTop, t.text);
 }
 
 void DryRunPathView::drawSegment(QPainter &p, int index, QList<QRectF> &labels) const
@@ -167,6 +237,7 @@ void DryRunPathView::drawSegment(QPainter &p, int index, QList<QRectF> &labels) 
     const QString text = QString::number(seg.reg);
     QRectF box = p.fontMetrics().boundingRect(text);
     box.moveCenter(mid + QPointF(10, -10));
+    box = keptInside(box, QRectF(rect()));
     for (const QRectF &taken : labels) {
         if (taken.intersects(box))
             return;
@@ -180,13 +251,14 @@ void DryRunPathView::drawEnds(QPainter &p) const
 {
     const QPointF start = toWidget(userPoint(0));
     const QPointF end = toWidget(userPoint(r_.result.samples.size() - 1));
-    p.setPen(Qt::black);
+    p.setPen(palette().color(QPalette::Text));
     p.setBrush(QColor(0, 170, 0));
     p.drawEllipse(start, 6, 6);
     p.setBrush(QColor(220, 0, 0));
     p.drawRect(QRectF(end - QPointF(5, 5), QSizeF(10, 10)));
-    p.drawText(start + QPointF(8, 16), QStringLiteral("Start"));
-    p.drawText(end + QPointF(8, -8), QStringLiteral("End"));
+    p.setBrush(Qt::NoBrush);
+    for (const DrawnText &t : endTexts())
+        p.drawText(t.box, Qt::AlignLeft | Qt::AlignTop, t.text);
 }
 
 int DryRunPathView::segmentNear(QPointF at) const

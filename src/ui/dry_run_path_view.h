@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/drawn_text.h"
+
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -22,6 +24,8 @@ public:
     void refresh();
     // The widget point of a path point in user units (for tests and the click).
     QPointF toWidget(QPointF user) const;
+    // The scales' and the ends' texts, each with the box it is drawn in.
+    QList<DrawnText> texts() const;
 
 signals:
     void segmentClicked(int index);
@@ -29,18 +33,24 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     QSize sizeHint() const override { return {420, 360}; }
 
 private:
     QPointF userPoint(qsizetype sample) const;
+    void measure();
     QRectF plotArea() const;
+    QList<DrawnText> scaleTexts() const;
+    QList<DrawnText> endTexts() const;
     void drawFrame(QPainter &p) const;
     void drawSegment(QPainter &p, int index, QList<QRectF> &labels) const;
     void drawEnds(QPainter &p) const;
     int segmentNear(QPointF at) const;
 
     const DryRunRecord &r_;
-    QRectF bounds_; // user units
+    QRectF bounds_;   // user units
+    double left_ = 0; // room beside the picture for its scales, in pixels
+    double line_ = 0;
 };
 
 } // namespace klx

@@ -2,6 +2,7 @@
 
 #include "operation/dry_run_record.h"
 #include "ui/axis_ticks.h"
+#include "ui/drawn_text.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +16,8 @@ namespace {
 
 const QColor kAxisColours[] = {QColor(0, 90, 200), QColor(0, 150, 70)};
 const QColor kSelected(220, 0, 0);
+constexpr int kGap = 4; // between a scale's numbers and the frame
+constexpr int kLegendLine = 18;
 
 } // namespace
 
@@ -24,6 +27,7 @@ DryRunTimeView::DryRunTimeView(const DryRunRecord &record, QWidget *parent)
     setMinimumSize(280, 200);
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
+    measure();
 }
 
 void DryRunTimeView::refresh()
@@ -40,14 +44,116 @@ void DryRunTimeView::refresh()
     const double pad = std::max(high_ - low_, 1.0) * 0.05;
     low_ -= pad;
     high_ += pad;
+    measure();
     update();
+}
+
+double DryRunTimeView::timeStep() const
+{
+    return niceStep(totalMs_ / 1000.0, 6);
+}
+
+double DryRunTimeView::positionStep() const
+{
+    return niceStep(high_ - low_, 5);
+}
+
+// The seconds of each grid line, and the positions of each (0 exactly, not a rounding left).
+QList<std::pair<double, QString>> DryRunTimeView::timeTicks() const
+{
+    QList<std::pair<double, QString>> ticks;
+    const double step = timeStep();
+    for (double t = 0; t <= totalMs_ / 1000.0 + 1e-9; t += step)
+        ticks.append({t, QString::number(t, 'g', 6)});
+    return ticks;
+}
+
+QList<std::pair<double, QString>> DryRunTimeView::positionTicks() const
+{
+    QList<std::pair<double, QString>> ticks;
+    const double step = positionStep();
+    for (double v = std::ceil(low_ / step) * step; v <= high_; v += step)
+        ticks.append({v, QString::number(std::abs(v) < step / 2 ? 0.0 : v, 'g', 6)});
+    return ticks;
+}
+
+// Room on the left for the widest position, on the right for half the last time, below for
+// the times and the caption; measured once a result or font, not at every point drawn.
+void DryRunTimeView::measure()
+{
+    const QFontMetricsF metrics(font());
+    line_ = metrics.height();
+    left_ = 0;
+    for (const auto &tick : positionTicks())
+        left_ = std::max(left_, metrics.horizontalAdvance(tick.second));
+    left_ += 2 * kGap;
+    right_ = line_;
+    const QList<std::pair<double, QString>> times = timeTicks();
+    if (!times.isEmpty())
+        right_ = std::max(right_, metrics.horizontalAdvance(times.last().second) / 2 + kGap);
 }
 
 QRectF DryRunTimeView::plotArea() const
 {
-    const int text = fontMetrics().height();
-    return QRectF(rect()).adjusted(fontMetrics().horizontalAdvance(QStringLiteral("-000000")) + 8,
-                                   text, -text, -2.5 * text);
+    return QRectF(rect()).adjusted(left_, line_, -right_, -(2 * line_ + 2 * kGap));
+}
+
+void DryRunTimeView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        measure();
+}
+
+QList<DrawnText> DryRunTimeView::texts() const
+{
+    return scaleTexts() + legendTexts();
+}
+
+QList<DrawnText> DryRunTimeView::scaleTexts() const
+{
+    const QFontMetricsF metrics(font());
+    const QRectF a = plotArea();
+    QList<DrawnText> texts;
+    for (const auto &[t, text] : timeTicks()) {
+        QRectF box = textBox(metrics, text, 0, a.bottom() + kGap / 2);
+        box.moveLeft(toWidget(t * 1000.0, low_).x() - box.width() / 2);
+        texts.append({text, box});
+    }
+    for (const auto &[v, text] : positionTicks()) {
+        QRectF box = textBox(metrics, text, 0, 0);
+        box.moveRight(a.left() - kGap);
+        box.moveTop(toWidget(0, v).y() - box.height() / 2);
+        texts.append({text, keptInside(box, QRectF(rect()))});
+    }
+    const QString caption = QStringLiteral("Time (s)");
+    QRectF box = textBox(metrics, caption, 0, a.bottom() + kGap + metrics.height());
+    box.moveLeft(a.center().x() - box.width() / 2);
+    texts.append({caption, box});
+    return texts;
+}
+
+// The legend's names, right-aligned in the top of the picture, each after its line.
+QList<DrawnText> DryRunTimeView::legendTexts() const
+{
+    QStringList names = {QStringLiteral("X")};
+    if (r_.twoAxis)
+        names << QStringLiteral("Y");
+    if (r_.selectedSegment >= 0 && r_.selectedSegment < r_.segments.size())
+        names << QStringLiteral("REG %1").arg(r_.segments[r_.selectedSegment].reg);
+    const QFontMetricsF metrics(font());
+    double width = 0;
+    for (const QString &name : names)
+        width += kLegendLine + kGap + metrics.horizontalAdvance(name) + 3 * kGap;
+    const QRectF a = plotArea();
+    double x = a.right() - width;
+    QList<DrawnText> texts;
+    for (const QString &name : names) {
+        const QRectF box = textBox(metrics, name, x + kLegendLine + kGap, a.top() + kGap);
+        texts.append({name, box});
+        x = box.right() + 3 * kGap;
+    }
+    return texts;
 }
 
 QPointF DryRunTimeView::toWidget(double ms, double position) const
@@ -92,51 +198,33 @@ void DryRunTimeView::drawAxis(QPainter &p, int axis, qsizetype first, qsizetype 
 void DryRunTimeView::drawScales(QPainter &p) const
 {
     const QRectF a = plotArea();
-    const QColor grid(225, 225, 225);
-    const QColor text = palette().color(QPalette::Text);
-    const double tStep = niceStep(totalMs_ / 1000.0, 6);
-    for (double t = 0; t <= totalMs_ / 1000.0 + 1e-9; t += tStep) {
-        const double x = toWidget(t * 1000.0, low_).x();
-        p.setPen(grid);
+    p.setPen(gridColour(palette()));
+    for (const auto &tick : timeTicks()) {
+        const double x = toWidget(tick.first * 1000.0, low_).x();
         p.drawLine(QPointF(x, a.top()), QPointF(x, a.bottom()));
-        p.setPen(text);
-        p.drawText(QRectF(x - 40, a.bottom() + 2, 80, 16), Qt::AlignHCenter,
-                   QString::number(t, 'g', 6));
     }
-    const double pStep = niceStep(high_ - low_, 5);
-    for (double v = std::ceil(low_ / pStep) * pStep; v <= high_; v += pStep) {
-        const double y = toWidget(0, v).y();
-        p.setPen(grid);
+    for (const auto &tick : positionTicks()) {
+        const double y = toWidget(0, tick.first).y();
         p.drawLine(QPointF(a.left(), y), QPointF(a.right(), y));
-        p.setPen(text);
-        p.drawText(QRectF(0, y - 8, a.left() - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::number(std::abs(v) < pStep / 2 ? 0.0 : v, 'g', 6));
     }
     p.setPen(QColor(160, 160, 160));
     p.drawRect(a);
-    p.setPen(text);
-    p.drawText(QRectF(a.left(), a.bottom() + 18, a.width(), 18), Qt::AlignHCenter,
-               QStringLiteral("Time (s)"));
+    p.setPen(palette().color(QPalette::Text));
+    for (const DrawnText &t : scaleTexts())
+        p.drawText(t.box, Qt::AlignLeft | Qt::AlignTop, t.text);
 }
 
 void DryRunTimeView::drawLegend(QPainter &p) const
 {
-    const QRectF a = plotArea();
-    QPointF at = a.topRight() + QPointF(-130, 6);
-    const int axes = r_.twoAxis ? 2 : 1;
-    for (int k = 0; k < axes; ++k) {
-        p.setPen(QPen(kAxisColours[k], 2));
-        p.drawLine(at + QPointF(0, 6), at + QPointF(18, 6));
+    const QList<DrawnText> names = legendTexts();
+    for (qsizetype k = 0; k < names.size(); ++k) {
+        const QRectF &box = names[k].box;
+        const bool selected = k == (r_.twoAxis ? 2 : 1);
+        p.setPen(selected ? QPen(kSelected, 3) : QPen(kAxisColours[k], 2));
+        const double y = box.center().y();
+        p.drawLine(QPointF(box.left() - kGap - kLegendLine, y), QPointF(box.left() - kGap, y));
         p.setPen(palette().color(QPalette::Text));
-        p.drawText(at + QPointF(22, 11), k == 0 ? QStringLiteral("X") : QStringLiteral("Y"));
-        at += QPointF(40, 0);
-    }
-    if (r_.selectedSegment >= 0 && r_.selectedSegment < r_.segments.size()) {
-        const DryRunSegment &seg = r_.segments[r_.selectedSegment];
-        p.setPen(QPen(kSelected, 3));
-        p.drawLine(at + QPointF(0, 6), at + QPointF(18, 6));
-        p.setPen(palette().color(QPalette::Text));
-        p.drawText(at + QPointF(22, 11), QStringLiteral("REG %1").arg(seg.reg));
+        p.drawText(box, Qt::AlignLeft | Qt::AlignTop, names[k].text);
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/drawn_text.h"
+
+#include <QList>
 #include <QRectF>
 #include <QWidget>
 
@@ -18,6 +21,8 @@ public:
     // The record has a new result: the scales are taken again.
     void refresh();
     QPointF toWidget(double ms, double position) const;
+    // The scales', the caption's and the legend's texts, each with the box it is drawn in.
+    QList<DrawnText> texts() const;
 
 signals:
     void timeClicked(double ms);
@@ -25,10 +30,18 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     QSize sizeHint() const override { return {480, 360}; }
 
 private:
+    void measure();
     QRectF plotArea() const;
+    double timeStep() const;
+    double positionStep() const;
+    QList<std::pair<double, QString>> timeTicks() const;
+    QList<std::pair<double, QString>> positionTicks() const;
+    QList<DrawnText> scaleTexts() const;
+    QList<DrawnText> legendTexts() const;
     void drawScales(QPainter &p) const;
     void drawAxis(QPainter &p, int axis, qsizetype first, qsizetype last) const;
     void drawLegend(QPainter &p) const;
@@ -37,6 +50,9 @@ private:
     double totalMs_ = 1;
     double low_ = 0;
     double high_ = 1;
+    double left_ = 0; // room beside the picture for its scales, in pixels
+    double right_ = 0;
+    double line_ = 0;
 };
 
 } // namespace klx

@@ -66,13 +66,13 @@ frmComm::frmComm(Session &session, QWidget *parent) : QWidget(parent, Qt::Window
     model_ = new CommLogModel(s_.link.trace(), this);
     buildTable();
     lblCount_ = kit::label(this, QStringLiteral("lblCount(0)"), QString());
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(kit::scrolledContent(this));
     layout->addLayout(buildFilters());
     layout->addWidget(lstComm_);
     layout->addLayout(buildCommandLine());
     layout->addWidget(lblCount_);
     connect(model_, &CommLogModel::refreshed, this, &frmComm::showCount);
-    resize(760, 480);
+    kit::fitOnScreen(this, QSize(760, 480));
     showCount();
 }
 

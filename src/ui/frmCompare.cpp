@@ -32,11 +32,11 @@ frmCompare::frmCompare(Session &session, QWidget *parent) : QWidget(parent, Qt::
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdClose_);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(kit::scrolledContent(this));
     layout->addWidget(lblSummary_);
     layout->addWidget(tblCompare_);
     layout->addLayout(buttons);
-    resize(640, 420);
+    kit::fitOnScreen(this, QSize(640, 420));
     connect(&s_.views, &ViewNotifier::changed, this, &frmCompare::render);
 }
 

@@ -22,7 +22,7 @@ using kit::indexed;
 frmDryRun::frmDryRun(Session &session, QWidget *parent) : QWidget(parent, Qt::Window), s_(session)
 {
     setObjectName(QStringLiteral("frmDryRun"));
-    auto *column = new QVBoxLayout(this);
+    auto *column = new QVBoxLayout(kit::scrolledContent(this));
     auto *row = new QHBoxLayout;
     buildSettings(row);
     column->addLayout(row);
@@ -40,7 +40,7 @@ frmDryRun::frmDryRun(Session &session, QWidget *parent) : QWidget(parent, Qt::Wi
             [this](int index) { DryRunSelectSegment(s_, index); });
     connect(picTime_, &DryRunTimeView::timeClicked, this,
             [this](double ms) { DryRunSelectSegment(s_, DryRunSegmentAt(s_, ms)); });
-    resize(960, 560);
+    kit::fitOnScreen(this, QSize(960, 560));
     connect(&s_.views, &ViewNotifier::changed, this, &frmDryRun::render);
     render();
 }

@@ -54,6 +54,20 @@ void setColours(QWidget *w, const QColor &background, const QColor &text)
     w->setAutoFillBackground(true);
 }
 
+// A read-out box: the desktop's entry colours (white and black on a light desktop), with
+// `text` for its text when given. Roles, not colours, so a palette change reaches it.
+void readOut(QLabel *l, const QColor &text = QColor())
+{
+    l->setBackgroundRole(QPalette::Base);
+    l->setForegroundRole(QPalette::Text);
+    l->setAutoFillBackground(true);
+    QPalette pal = l->palette();
+    if (text.isValid())
+        pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(160, 160, 160));
+    l->setPalette(pal);
+}
+
 void sunken(QLabel *l)
 {
     l->setFrameShape(QFrame::Panel);
@@ -216,7 +230,7 @@ void frmMain::buildAxisRow(int axis, int top)
         sunken(l);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setMargin(2);
-        setColours(l, Qt::white, Qt::black);
+        readOut(l);
     }
     scaleFont(lblPosition_[axis], 1.1, true);
     layout_.place(lblPosition_[axis], 960, top, 1800, 450);
@@ -371,7 +385,7 @@ void frmMain::buildErrorLine()
     for (int i = 0; i < 2; ++i) {
         lblError_[i] = label(client_, indexed("lblError", i), QString());
         sunken(lblError_[i]);
-        setColours(lblError_[i], Qt::white, Qt::red);
+        readOut(lblError_[i], Qt::red);
         lblError_[i]->setMargin(3);
     }
     lblError_[0]->setAlignment(Qt::AlignCenter);
@@ -392,12 +406,12 @@ void frmMain::buildMenus()
     buildOptionMenu(option);
     QMenu *view = menuBar()->addMenu(QStringLiteral("View(&V)"));
     view->setObjectName(QStringLiteral("menuView"));
-    QAction *plot = view->addAction(QStringLiteral("Plot..."));
+    QAction *plot = view->addAction(QStringLiteral("Plot(&P)..."));
     plot->setObjectName(QStringLiteral("menuPlot"));
     plot->setStatusTip(QStringLiteral("Position and speed of each axis against time"));
     connect(plot, &QAction::triggered, this,
             [this] { later(this, [this] { events_.plotChosen(); }); });
-    QAction *comm = view->addAction(QStringLiteral("Communication..."));
+    QAction *comm = view->addAction(QStringLiteral("Communication(&C)..."));
     comm->setObjectName(QStringLiteral("menuCommunication"));
     comm->setStatusTip(QStringLiteral("Every line sent to and received from the controller"));
     connect(comm, &QAction::triggered, this, &frmMain::communicationRequested);
@@ -437,7 +451,7 @@ void frmMain::buildFileMenu(QMenu *file)
 
 void frmMain::buildCompareItems(QMenu *file)
 {
-    QAction *compare = file->addAction(QStringLiteral("Compare with Controller..."));
+    QAction *compare = file->addAction(QStringLiteral("Compare with Controller(&M)..."));
     compare->setObjectName(QStringLiteral("menuCompare"));
     compare->setStatusTip(QStringLiteral("Read the controller and list every value that differs "
                                          "from the tool's data or a data file"));

@@ -7,6 +7,7 @@
 #include "ui/plot_chart_view.h"
 #include "ui/widget_kit.h"
 
+#include <QBoxLayout>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,17 +28,23 @@ using kit::indexed;
 frmPlot::frmPlot(Session &session, QWidget *parent) : QWidget(parent, Qt::Window), s_(session)
 {
     setObjectName(QStringLiteral("frmPlot"));
-    auto *column = new QVBoxLayout(this);
+    QWidget *content = kit::scrolledContent(this);
+    auto *column = new QVBoxLayout(content);
     buildControls();
-    auto *row = new QHBoxLayout;
+    viewRow_ = new QHBoxLayout;
     for (QWidget *w :
          std::initializer_list<QWidget *>{cboWindow_, chkPause_, optUnits_, optPulses_})
-        row->addWidget(w);
-    row->addStretch(1);
+        viewRow_->addWidget(w);
+    viewRow_->addStretch(1);
+    buttonRow_ = new QHBoxLayout;
+    buttonRow_->addStretch(1);
     for (QWidget *w : {cmdClear_, cmdExportCsv_, cmdExportImage_, cmdClose_})
-        row->addWidget(w);
-    column->addLayout(row);
-    pictures_ = new QWidget(this);
+        buttonRow_->addWidget(w);
+    controls_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    controls_->addLayout(viewRow_, 1);
+    controls_->addLayout(buttonRow_);
+    column->addLayout(controls_);
+    pictures_ = new QWidget(content);
     pictures_->setObjectName(QStringLiteral("picPlots"));
     auto *charts = new QVBoxLayout(pictures_);
     charts->setContentsMargins(0, 0, 0, 0);
@@ -59,7 +66,7 @@ frmPlot::frmPlot(Session &session, QWidget *parent) : QWidget(parent, Qt::Window
     bottom->addWidget(lblCursor_, 1);
     bottom->addWidget(lblState_);
     column->addLayout(bottom);
-    resize(900, 620);
+    kit::fitOnScreen(this, QSize(900, 620));
     redraw_.setInterval(kRedrawMs);
     connect(&redraw_, &QTimer::timeout, this, &frmPlot::tick);
     connect(&s_.views, &ViewNotifier::changed, this, &frmPlot::render);
@@ -150,7 +157,26 @@ void frmPlot::tick()
 void frmPlot::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    fitControls();
     redraw_.start();
+}
+
+void frmPlot::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitControls();
+}
+
+// The buttons go below the view choices when one line is wider than the window (a small
+// screen, a large scale or font), so Close stays in sight.
+void frmPlot::fitControls()
+{
+    const QMargins m = controls_->parentWidget()->layout()->contentsMargins();
+    const int oneLine = viewRow_->minimumSize().width() + controls_->spacing() +
+                        buttonRow_->minimumSize().width() + m.left() + m.right();
+    const auto direction = width() >= oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (controls_->direction() != direction)
+        controls_->setDirection(direction);
 }
 
 void frmPlot::hideEvent(QHideEvent *event)

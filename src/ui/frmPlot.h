@@ -6,7 +6,9 @@
 #include <array>
 #include <tuple>
 
+class QBoxLayout;
 class QCheckBox;
+class QHBoxLayout;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -43,9 +45,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildControls();
+    void fitControls();
     void tick();
     void exportImage();
     auto viewKey() const;
@@ -56,6 +60,9 @@ private:
     quint64 shownSerial_ = 0;
     std::tuple<double, double, double, bool, bool, bool> shownView_{};
 
+    QBoxLayout *controls_ = nullptr;
+    QHBoxLayout *viewRow_ = nullptr;
+    QHBoxLayout *buttonRow_ = nullptr;
     QComboBox *cboWindow_ = nullptr;
     QCheckBox *chkPause_ = nullptr;
     QRadioButton *optUnits_ = nullptr;

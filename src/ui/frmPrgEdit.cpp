@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -75,9 +76,15 @@ frmPrgEdit::frmPrgEdit(Session &session, QWidget *parent)
       s_(session)
 {
     setObjectName(QStringLiteral("frmPrgEdit"));
-    client_ = new QWidget(this);
+    // The layout keeps its design size; on a small screen or at a large scale the window
+    // can be made smaller and scrolls over it.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrClient"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    client_ = new QWidget;
     client_->setObjectName(QStringLiteral("client"));
-    setCentralWidget(client_);
+    scroll->setWidget(client_);
+    setCentralWidget(scroll);
     buildGrid();
     buildEditRow();
     buildButtons();
@@ -87,7 +94,6 @@ frmPrgEdit::frmPrgEdit(Session &session, QWidget *parent)
     wireGrid();
     wireRegister();
     refit();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
     editMsg_ = new frmEditMsg(s_.editMsg, s_.views, this);
     connect(&s_.views, &ViewNotifier::changed, this, &frmPrgEdit::render);
     render();
@@ -597,6 +603,13 @@ void frmPrgEdit::refit()
 {
     layout_.apply(layout_.fitFactor());
     client_->setFixedSize(layout_.pixels(kClientWidth, kClientHeight));
+    const int menuHeight = menuBar()->heightForWidth(client_->width());
+    const QSize design(client_->width(),
+                       client_->height() +
+                           (menuHeight > 0 ? menuHeight : menuBar()->sizeHint().height()));
+    // Never larger than the design: there is nothing more to show.
+    setMaximumSize(design);
+    kit::fitOnScreen(this, design);
 }
 
 // A new desktop font: the captions are measured again and the window grows or shrinks evenly.

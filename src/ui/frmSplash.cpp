@@ -35,8 +35,15 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
+    // The desktop's background with a touch of its highlight: light on a light desktop, dark
+    // on a dark one, so the texts in the desktop's colour stay readable.
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(235, 240, 250));
+    const QColor window = pal.color(QPalette::Window);
+    const QColor tint = pal.color(QPalette::Highlight);
+    const auto mix = [](int a, int b) { return (a * 92 + b * 8) / 100; };
+    pal.setColor(QPalette::Window,
+                 QColor(mix(window.red(), tint.red()), mix(window.green(), tint.green()),
+                        mix(window.blue(), tint.blue())));
     setPalette(pal);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(40, 24, 40, 24);

@@ -3,6 +3,7 @@
 #include "operation/plot_window.h"
 #include "operation/session.h"
 #include "ui/axis_ticks.h"
+#include "ui/drawn_text.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -120,7 +121,7 @@ void PlotChartView::paintEvent(QPaintEvent *)
         drawAxis(p, r, a);
     p.setRenderHint(QPainter::Antialiasing, false);
     if (s_.plot.cursorMs >= r.fromMs && s_.plot.cursorMs <= r.toMs) {
-        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
         const double x = toWidget(r, s_.plot.cursorMs, 0).x();
         p.drawLine(QPointF(x, plotArea().top()), QPointF(x, plotArea().bottom()));
     }
@@ -167,36 +168,70 @@ void PlotChartView::drawAxis(QPainter &p, const Range &r, int axis) const
     p.drawPolyline(line);
 }
 
-void PlotChartView::drawEvents(QPainter &p, const Range &r) const
+bool PlotChartView::shown(const PlotEvent &e, const Range &r) const
 {
+    return e.ms >= r.fromMs && e.ms <= r.toMs && (s_.plot.twoAxis || e.axis != 1);
+}
+
+// The captions go on the position picture right of their line, or left of it near the right
+// edge, stepping down when they would overlap.
+QList<PlotChartView::EventCaption> PlotChartView::captions(const Range &r) const
+{
+    QList<EventCaption> out;
+    if (quantity_ != 0)
+        return out;
     const PlotRecording &rec = s_.plotData;
     const QRectF a = plotArea();
-    const int text = textHeight_;
     int row = 0;
     double lastLabelEnd = -1e9;
     for (qsizetype i = 0; i < rec.eventCount(); ++i) {
         const PlotEvent &e = rec.event(i);
-        if (e.ms < r.fromMs || e.ms > r.toMs || (!s_.plot.twoAxis && e.axis == 1))
+        if (!shown(e, r))
+            continue;
+        const double x = toWidget(r, double(e.ms), 0).x();
+        const QString caption = plotEventText(e);
+        const QSizeF size = staticText(caption).size();
+        QRectF box(x + 2, 0, size.width(), size.height());
+        if (box.right() > a.right())
+            box.moveRight(x - 2);
+        row = box.left() < lastLabelEnd ? (row + 1) % 4 : 0;
+        box.moveTop(a.top() + 2 + row * textHeight_);
+        lastLabelEnd = std::max(lastLabelEnd, box.right() + 4);
+        out.append({{caption, box}, eventColour(e.kind)});
+    }
+    return out;
+}
+
+QList<DrawnText> PlotChartView::eventCaptions() const
+{
+    QList<DrawnText> out;
+    for (const EventCaption &c : captions(range()))
+        out.append(c.text);
+    return out;
+}
+
+void PlotChartView::drawEvents(QPainter &p, const Range &r) const
+{
+    const PlotRecording &rec = s_.plotData;
+    const QRectF a = plotArea();
+    for (qsizetype i = 0; i < rec.eventCount(); ++i) {
+        const PlotEvent &e = rec.event(i);
+        if (!shown(e, r))
             continue;
         const double x = toWidget(r, double(e.ms), 0).x();
         p.setPen(QPen(eventColour(e.kind), 1, Qt::DashLine));
         p.drawLine(QPointF(x, a.top()), QPointF(x, a.bottom()));
-        if (quantity_ != 0)
-            continue;
-        // The captions go on the position picture, stepping down when they would overlap.
-        const QString caption = plotEventText(e);
-        row = x < lastLabelEnd ? (row + 1) % 4 : 0;
-        const double width = staticText(caption).size().width() + 4;
-        lastLabelEnd = std::max(lastLabelEnd, x + width);
-        p.setPen(eventColour(e.kind));
-        drawText(p, QRectF(x + 2, a.top() + 2 + row * text, width, text), Qt::AlignLeft, caption);
+    }
+    for (const EventCaption &c : captions(r)) {
+        p.setPen(c.colour);
+        drawText(p, c.text.box, Qt::AlignLeft, c.text.text);
     }
 }
 
 void PlotChartView::drawScales(QPainter &p, const Range &r) const
 {
     const QRectF a = plotArea();
-    const QColor grid(225, 225, 225);
+    const QColor grid = gridColour(palette());
     const QColor text = palette().color(QPalette::Text);
     const double tStep = niceStep((r.toMs - r.fromMs) / 1000.0, 8);
     for (double t = std::ceil(r.fromMs / 1000.0 / tStep) * tStep; t <= r.toMs / 1000.0;

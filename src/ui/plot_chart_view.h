@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/drawn_text.h"
+
 #include <QHash>
 #include <QPointF>
 #include <QRectF>
@@ -9,6 +11,7 @@
 namespace klx {
 
 class Session;
+struct PlotEvent;
 
 // One quantity (0 position, 1 speed) of both axes against time, with the recording's events
 // marked, drawn from the session's plot recording over the span the plot record shows. The
@@ -22,6 +25,8 @@ public:
     // The time under a widget position, in ms of the recording.
     double timeAt(double x) const;
     QRectF plotArea() const;
+    // The events' captions over the span shown, each with the box it is drawn in.
+    QList<DrawnText> eventCaptions() const;
 
 signals:
     void cursorMoved(double ms); // below 0 when the mouse left
@@ -50,6 +55,13 @@ private:
     QPointF toWidget(const Range &r, double ms, double value) const;
     void drawScales(QPainter &p, const Range &r) const;
     void drawAxis(QPainter &p, const Range &r, int axis) const;
+    struct EventCaption
+    {
+        DrawnText text;
+        QColor colour;
+    };
+    bool shown(const PlotEvent &e, const Range &r) const;
+    QList<EventCaption> captions(const Range &r) const;
     void drawEvents(QPainter &p, const Range &r) const;
     void drawLegend(QPainter &p) const;
     // Text laid out once and kept: the scales' numbers come back at every redraw, and shaping

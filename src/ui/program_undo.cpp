@@ -28,8 +28,8 @@ void ProgramUndoCommand::redo()
 
 ProgramUndo::ProgramUndo(Session &s, QWidget *window)
     : QObject(window), s_(s), stack_(new QUndoStack(this)),
-      undo_(new QAction(QStringLiteral("Undo"), window)),
-      redo_(new QAction(QStringLiteral("Redo"), window))
+      undo_(new QAction(QStringLiteral("Undo(&U)"), window)),
+      redo_(new QAction(QStringLiteral("Redo(&R)"), window))
 {
     stack_->setUndoLimit(ProgramEditJournal::kKept);
     reset_ = s.prgEdit.journal.reset;
@@ -45,10 +45,12 @@ ProgramUndo::ProgramUndo(Session &s, QWidget *window)
     connect(stack_, &QUndoStack::canRedoChanged, redo_, &QAction::setEnabled);
     // The actions, not this object: the stack still signals while this object is destroyed.
     connect(stack_, &QUndoStack::undoTextChanged, undo_, [action = undo_](const QString &text) {
-        action->setText(text.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + text);
+        action->setText(
+            QStringLiteral("Undo%1(&U)").arg(text.isEmpty() ? text : QLatin1Char(' ') + text));
     });
     connect(stack_, &QUndoStack::redoTextChanged, redo_, [action = redo_](const QString &text) {
-        action->setText(text.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + text);
+        action->setText(
+            QStringLiteral("Redo%1(&R)").arg(text.isEmpty() ? text : QLatin1Char(' ') + text));
     });
     connect(undo_, &QAction::triggered, this, [this] { kit::later(this, [this] { run(true); }); });
     connect(redo_, &QAction::triggered, this, [this] { kit::later(this, [this] { run(false); }); });

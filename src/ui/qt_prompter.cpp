@@ -127,8 +127,11 @@ Answer QtPrompter::message(const MessageBox &box)
     QMessageBox mb(boxIcon(box.icon), kAppTitle, box.text, QMessageBox::NoButton, raisedIn);
     mb.setInformativeText(box.detail);
     const QList<QMessageBox::StandardButton> buttons = standardButtons(box.buttons);
-    for (QMessageBox::StandardButton b : buttons)
-        mb.addButton(b);
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        QPushButton *b = mb.addButton(buttons[i]);
+        if (!box.captions.value(i).isEmpty())
+            b->setText(box.captions[i]);
+    }
     const int d = std::clamp(box.defaultButton, 0, static_cast<int>(buttons.size()) - 1);
     mb.setDefaultButton(buttons[d]);
     // A box without Cancel or No still ends with its last button on Escape or the close box.

@@ -12,7 +12,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QString>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -121,6 +123,48 @@ inline void placeOnScreen(QWidget *window, QPoint topLeft)
                                 std::max(area.top(), area.bottom() - size.height())));
     }
     window->move(topLeft);
+}
+
+// Room for a window's frame and title bar, which the window system adds outside it and does
+// not tell before the window is shown: what it is once known, at least a plain title bar.
+inline QSize frameRoom(const QWidget *window)
+{
+    const QSize known = window->frameGeometry().size() - window->geometry().size();
+    return known.expandedTo(QSize(8, 32));
+}
+
+// The largest size a window may take so that it lies inside its screen's available area
+// (without the task bars), frame included.
+inline QSize availableWindowSize(const QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return (screen->availableGeometry().size() - frameRoom(window)).expandedTo(QSize(1, 1));
+}
+
+// The size a window opens at: `preferred`, or less on a small screen or at a large scale.
+inline void fitOnScreen(QWidget *window, QSize preferred)
+{
+    window->resize(preferred.boundedTo(availableWindowSize(window)));
+}
+
+// The window's content in a scroll area that fills it, so the window can be made smaller
+// than its content needs (a small screen, a large scale or font) and scrolls then. Returns
+// the widget to lay the content out on.
+inline QWidget *scrolledContent(QWidget *window)
+{
+    auto *scroll = new QScrollArea(window);
+    scroll->setObjectName(QStringLiteral("scrContent"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("content"));
+    scroll->setWidget(content);
+    auto *whole = new QVBoxLayout(window);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(scroll);
+    return content;
 }
 
 // A window's first place: `twips` left of and above the main window's top-left corner,

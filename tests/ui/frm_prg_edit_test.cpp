@@ -316,7 +316,7 @@ TEST_F(FrmPrgEditTest, CtrlZUndoesADeleteAndCtrlYRedoesIt)
     grid()->setFocus();
     auto *undo = w.findChild<QAction *>(QStringLiteral("menuUndo"));
     ASSERT_TRUE(undo);
-    EXPECT_EQ(undo->text(), "Undo Delete");
+    EXPECT_EQ(undo->text(), "Undo Delete(&U)");
     ui::key(grid(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(waitFor([&] { return s.program.blockText({1, 64, 1, 11}) == before; }));
     ui::key(grid(), Qt::Key_Y, Qt::ControlModifier);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -193,7 +194,8 @@ TEST(KlxApp, APlatformNamedOnTheCommandLineNeedsNoDisplay)
 TEST(KlxApp, ScreenshotsRenderEveryWindowWithoutADisplay)
 {
     QTemporaryDir out;
-    const KlxRun r = runKlx({QStringLiteral("--screenshots"), out.path()}, false);
+    // Three sets (the plain one, a dark desktop, twice the scale) on a busy machine.
+    const KlxRun r = runKlx({QStringLiteral("--screenshots"), out.path()}, false, 15 * 60 * 1000);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList files = QDir(out.path()).entryList({QStringLiteral("*.png")});
     for (const char *name : {"frmMain-off-line.png",
@@ -225,8 +227,20 @@ TEST(KlxApp, ScreenshotsRenderEveryWindowWithoutADisplay)
                              "frmComm-polling.png",
                              "frmComm-filter.png",
                              "frmComm-removed.png",
-                             "frmIO-one-axis.png"})
+                             "frmIO-one-axis.png",
+                             "frmDryRun-two-axis.png",
+                             "frmDryRun-one-axis.png"})
         EXPECT_TRUE(files.contains(QLatin1String(name))) << name;
+    const QDir dir(out.path());
+    for (const char *set : {"dark", "2x"}) {
+        const QStringList shots = QDir(dir.filePath(QLatin1String(set))).entryList({"*.png"});
+        EXPECT_EQ(shots.size(), files.size()) << set;
+    }
+    // Twice the scale: about twice the pixels of the plain set's picture each way.
+    const QImage plain(dir.filePath(QStringLiteral("frmMain-on-line.png")));
+    const QImage scaled(dir.filePath(QStringLiteral("2x/frmMain-on-line.png")));
+    EXPECT_NEAR(scaled.width(), 2 * plain.width(), plain.width() / 10);
+    EXPECT_NEAR(scaled.height(), 2 * plain.height(), plain.height() / 10);
 }
 
 } // namespace
