@@ -42,8 +42,9 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/klx_strip_sections.cmake.in klx_strip
   @ONLY)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/klx_strip_sections.cmake)
 
-# The Debian changelog, compressed as Debian installs it. Its newest entry is this version,
-# so a new version cannot go out without an entry.
+# The Debian changelog, compressed as Debian installs it. The package is native (its version
+# has no Debian revision), so it is changelog.gz, not changelog.Debian.gz. Its newest entry is
+# this version, so a new version cannot go out without an entry.
 set(klx_changelog ${PROJECT_SOURCE_DIR}/data/debian/changelog.in)
 file(STRINGS ${klx_changelog} klx_changelog_top LIMIT_COUNT 1)
 string(REPLACE "." "\\." klx_version_pattern ${PROJECT_VERSION})
@@ -53,8 +54,8 @@ endif()
 configure_file(${klx_changelog} debian/changelog @ONLY)
 find_program(GZIP gzip REQUIRED)
 execute_process(COMMAND ${GZIP} -9nc ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog
-  OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian.gz COMMAND_ERROR_IS_FATAL ANY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian.gz
+  OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 include(CPack)
