@@ -37,5 +37,25 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
 # Applies the udev rule to adapters that are already plugged in.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/data/debian/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+# CPack's strip leaves the .comment and .note sections, which Debian's packages drop.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/klx_strip_sections.cmake.in klx_strip_sections.cmake
+  @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/klx_strip_sections.cmake)
+
+# The Debian changelog, compressed as Debian installs it. The package is native (its version
+# has no Debian revision), so it is changelog.gz, not changelog.Debian.gz. Its newest entry is
+# this version, so a new version cannot go out without an entry.
+set(klx_changelog ${PROJECT_SOURCE_DIR}/data/debian/changelog.in)
+file(STRINGS ${klx_changelog} klx_changelog_top LIMIT_COUNT 1)
+string(REPLACE "." "\\." klx_version_pattern ${PROJECT_VERSION})
+if(NOT klx_changelog_top MATCHES "^klx \\(${klx_version_pattern}\\) ")
+  message(FATAL_ERROR "${klx_changelog}: the newest entry is not version ${PROJECT_VERSION}")
+endif()
+configure_file(${klx_changelog} debian/changelog @ONLY)
+find_program(GZIP gzip REQUIRED)
+execute_process(COMMAND ${GZIP} -9nc ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog
+  OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 include(CPack)

@@ -37,10 +37,13 @@ bool applyDevice(CliContext &c, const QString &device)
         c.terminal.message(QStringLiteral("%1 has no device in the port table").arg(device));
         return false;
     }
-    if (n == PortTable::kUsb)
+    if (n == PortTable::kUsb) {
         s.state.PortName = QStringLiteral("COM%1").arg(ApplyDeviceOption(s, path));
-    else
+        c.portName = QStringLiteral("USB");
+    } else {
         s.state.PortName = QStringLiteral("COM%1").arg(n);
+        c.portName = s.state.PortName;
+    }
     return true;
 }
 
@@ -80,6 +83,8 @@ int namedPort(const QString &device)
 ExitCode connectController(CliContext &c)
 {
     Session &s = c.session;
+    if (c.options.device.isEmpty() && !c.options.simulator)
+        c.portName = s.state.PortName; // the saved port
     if (!c.options.device.isEmpty() && !applyDevice(c, c.options.device))
         return ExitPortError;
     if (!c.options.speed.isEmpty())

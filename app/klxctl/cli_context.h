@@ -26,6 +26,9 @@ struct CliContext
     klx::Session &session;
     StopSignals &stop;
     QString device; // the device the run is connected to
+    // The port-table name the device was chosen by ("COM3", "USB"); empty for a device given
+    // by its path or the simulator, which take a COM number of the table only for this run.
+    QString portName;
     // The session holds the controller's pulse scale of the axis (read in this run).
     std::array<bool, 2> scaleKnown{};
 };

@@ -130,7 +130,7 @@ ExitCode runCli(const CliOptions &options)
             return ExitFileError;
         }
     }
-    CliContext c{options, terminal, prompter, s, stop, {}};
+    CliContext c{options, terminal, prompter, s, stop, {}, {}};
     const ExitCode result = runCommands(c);
     if (const std::optional<HeldError> e = prompter.takeHeldError())
         terminal.message(QStringLiteral("error %1: %2").arg(e->number).arg(e->description));

@@ -10,6 +10,9 @@
 #include "operation/dry_run_csv.h"
 #include "operation/dry_run_input.h"
 #include "operation/dry_run_report.h"
+#include "program/register_word.h"
+
+#include <algorithm>
 
 namespace klxctl {
 
@@ -35,6 +38,35 @@ void reportInputs(CliContext &c, const DryRunResult &r)
                            .arg(dryRunInputName(input)));
 }
 
+QList<Axis> axesAsked(const CliOptions &o, bool twoAxis)
+{
+    if (!o.axis.isEmpty())
+        return {o.axis == QLatin1String("X") ? AxisX : AxisY};
+    return twoAxis ? QList<Axis>{AxisX, AxisY} : QList<Axis>{AxisX};
+}
+
+bool programEmpty(const DryRunAxisCode &code)
+{
+    return std::all_of(std::begin(code.program), std::end(code.program),
+                       [](quint32 word) { return word == kEmptyRegisterWord; });
+}
+
+// No axis asked for has a command at the start register: there is nothing to run, which is
+// said rather than a report of a run that found no problems.
+QString nothingToRun(const DryRunSetup &setup, const QList<Axis> &axes, int from)
+{
+    QStringList names;
+    bool empty = true;
+    for (Axis axis : axes) {
+        names.append(axisText(axis));
+        empty = empty && programEmpty(setup.axes[axis]);
+    }
+    const QString which = names.join(QStringLiteral(" and "));
+    if (empty)
+        return QStringLiteral("Nothing to run: the program of %1 is empty.").arg(which);
+    return QStringLiteral("Nothing to run: register %1 of %2 is empty.").arg(from).arg(which);
+}
+
 } // namespace
 
 ExitCode runDryRunFile(CliContext &c, const QString &fileName)
@@ -55,9 +87,13 @@ ExitCode runDryRunFile(CliContext &c, const QString &fileName)
     // --axis runs one axis only, as when the other's registers only follow its Both moves.
     if (!c.options.axis.isEmpty())
         setup.run[c.options.axis == QLatin1String("X") ? AxisY : AxisX] = false;
-    const DryRunResult r = runDryRun(setup);
     for (const QString &note : notes)
         c.terminal.out(note);
+    if (!setup.run[AxisX] && !setup.run[AxisY]) {
+        c.terminal.out(nothingToRun(setup, axesAsked(c.options, twoAxis), setup.fromRegister));
+        return ExitDryRunProblems;
+    }
+    const DryRunResult r = runDryRun(setup);
     for (const QString &line : dryRunReport(r, program, params))
         c.terminal.out(line);
     reportInputs(c, r);

@@ -11,6 +11,20 @@ namespace klxctl {
 
 using namespace klx;
 
+namespace {
+
+// The speed as a number; a port that no table name chose (a device path) as null.
+QJsonValue jsonField(const QString &key, const QString &value)
+{
+    if (key == QLatin1String("speed"))
+        return value.toInt();
+    if (key == QLatin1String("port") && value.isEmpty())
+        return QJsonValue();
+    return value;
+}
+
+} // namespace
+
 ExitCode runInfo(CliContext &c)
 {
     const MachineState &st = c.session.state;
@@ -19,7 +33,7 @@ ExitCode runInfo(CliContext &c)
         {QStringLiteral("product"), st.ProductName},
         {QStringLiteral("firmware"), st.FirmwareVersion.trimmed()},
         {QStringLiteral("device"), c.device},
-        {QStringLiteral("port"), st.PortName},
+        {QStringLiteral("port"), c.portName},
         {QStringLiteral("speed"), st.BpsText},
     };
     // A device behind a network server: the round trip measured and what it adds to the waits.
@@ -28,7 +42,7 @@ ExitCode runInfo(CliContext &c)
     if (c.options.json) {
         QJsonObject o;
         for (const auto &[key, value] : fields)
-            o.insert(key, key == QLatin1String("speed") ? QJsonValue(value.toInt()) : value);
+            o.insert(key, jsonField(key, value));
         if (network) {
             o.insert(QStringLiteral("roundTripMs"), roundTrip);
             o.insert(QStringLiteral("extraReplyWaitMs"), c.session.link.extraReplyWaitMs());
@@ -37,7 +51,8 @@ ExitCode runInfo(CliContext &c)
         return ExitOk;
     }
     for (const auto &[key, value] : fields)
-        c.terminal.out(key + QStringLiteral(": ") + value);
+        c.terminal.out(key + QStringLiteral(": ") +
+                       (value.isEmpty() ? QStringLiteral("-") : value));
     if (network) {
         c.terminal.out(QStringLiteral("round trip: %1 ms (reply waits +%2 ms)")
                            .arg(roundTrip)

@@ -12,9 +12,30 @@ namespace klxctl {
 
 using namespace klx;
 
-// Sends the line as it is and prints every reply line that arrives within --timeout. The
-// replies still reach the logic (a "VER" reply sets the model, "POS" the position). Unless
-// --quiet, standard error shows the exchange with the time of each line since the send.
+namespace {
+
+// The controller answers its queries and register commands; an operator command (a drive,
+// stop, program or setting command) gets no reply, and a line the controller ignores none.
+bool awaitsReply(const QString &line)
+{
+    static const QStringList silent = {
+        QStringLiteral("JOG"), QStringLiteral("PIC"), QStringLiteral("STO"), QStringLiteral("CLL"),
+        QStringLiteral("RST"), QStringLiteral("HOM"), QStringLiteral("OGE"), QStringLiteral("PRG"),
+        QStringLiteral("PRS"), QStringLiteral("PST"), QStringLiteral("PSP"), QStringLiteral("EDP"),
+        QStringLiteral("OUT"), QStringLiteral("SET"), QStringLiteral("SCI")};
+    const QString keyword = line.left(3);
+    if (keyword == QLatin1String("SPD"))
+        return line == keyword; // "SPD 100," sets a speed
+    return !silent.contains(keyword);
+}
+
+} // namespace
+
+// Sends the line as it is and prints every reply line that arrives within --timeout. A line
+// that awaits a reply (a query, a register command, one the controller does not know) and
+// gets none fails with exit 5. The replies still reach the logic (a "VER" reply sets the
+// model, "POS" the position). Unless --quiet, standard error shows the exchange with the time
+// of each line since the send.
 ExitCode runSend(CliContext &c, const QString &line)
 {
     Session &s = c.session;
@@ -41,12 +62,13 @@ ExitCode runSend(CliContext &c, const QString &line)
     timeout.start(c.options.timeoutMs);
     if (!c.stop.received())
         loop.exec();
+    if (c.stop.received())
+        return ExitInterrupted;
     if (replies == 0)
         c.terminal.message(
             QStringLiteral("no reply to \"%1\" within %2 ms").arg(line).arg(c.options.timeoutMs));
-    if (!s.state.PortOnline)
-        return ExitNoAnswer;
-    return c.stop.received() ? ExitInterrupted : ExitOk;
+    const bool unanswered = replies == 0 && awaitsReply(line);
+    return unanswered || !s.state.PortOnline ? ExitNoAnswer : ExitOk;
 }
 
 } // namespace klxctl

@@ -7,7 +7,9 @@
 
 #include "core/strings.h"
 #include "operation/session.h"
+#include "operation/status_presenter.h"
 #include "protocol/poll_cycle.h"
+#include "protocol/status_decode.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
 
@@ -49,6 +51,18 @@ bool registerStillToAsk(const Session &s, const ReplyTracker &answered)
     return false;
 }
 
+// klxctl did not start what runs on the controller, and the controller reports only the
+// programs it started itself: an axis that drives or holds a paused program may be running a
+// program started by a command, so its current register is asked while it does.
+void followProgramRegister(Session &s, const StatusReport &r)
+{
+    if (r.kind != StatusKind::AxisStatus || !r.axis || !r.statusRead)
+        return;
+    const int i = *r.axis;
+    const bool mayRunProgram = r.statusWord & (kDriveBit | kPauseBit);
+    s.state.RegPolling[i] = mayRunProgram || s.state.PrgReported[i];
+}
+
 // Follows the polling cycles of one command: a cycle counts from its first step, begun
 // during the command, to the end of its last step (answered or given up), so a snapshot
 // holds exactly the replies of its own cycle and nothing is sent after the last one.
@@ -61,7 +75,10 @@ public:
         Session &s = c.session;
         QObject::connect(&s.poll, &PollCycle::cycleStarting, &loop, [this] { begin(); });
         QObject::connect(&s.controller, &ControllerState::statusReceived, &loop,
-                         [this](const StatusReport &r) { answered_.note(r); });
+                         [this, &s](const StatusReport &r) {
+                             answered_.note(r);
+                             followProgramRegister(s, r);
+                         });
         // After the link's own handlers: the step has been sent or its wait has ended.
         QObject::connect(&s.poll.Timer1, &QTimer::timeout, &loop, [this] { checkEnd(); });
         QObject::connect(&s.poll.Timer1Respns, &QTimer::timeout, &loop, [this] { checkEnd(); });
@@ -114,7 +131,7 @@ ExitCode pollAndPrint(CliContext &c, bool watch, int wanted)
     ExitCode result = ExitOk;
     CycleWatch cycles(c, watch, wanted, loop);
     QObject::connect(&c.stop, &StopSignals::stopRequested, &loop, [&] {
-        result = watch ? ExitOk : ExitInterrupted;
+        result = ExitInterrupted;
         loop.quit();
     });
     QObject::connect(&s.views, &ViewNotifier::changed, &loop, [&] {
@@ -127,7 +144,7 @@ ExitCode pollAndPrint(CliContext &c, bool watch, int wanted)
     s.poll.GetStatusStart();
     if (!c.stop.received())
         loop.exec();
-    if (c.stop.received() && !watch)
+    if (c.stop.received())
         return ExitInterrupted;
     if (result == ExitOk && !watch && cycles.lastCycleUnanswered()) {
         c.terminal.message(QStringLiteral("status: no answer from the controller"));
@@ -173,7 +190,7 @@ ExitCode runStatus(CliContext &c, bool watch)
 {
     readPulseScale(c);
     if (c.stop.received())
-        return watch ? ExitOk : ExitInterrupted;
+        return ExitInterrupted;
     restartCycle(c.session);
     return pollAndPrint(c, watch, watch ? c.options.count : 1);
 }

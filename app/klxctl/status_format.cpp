@@ -49,13 +49,44 @@ AxisSnapshot axisSnapshot(const Session &s, const AnsweredFields &answered, bool
         a.speed = r.speed;
     if (a.speed && scaleKnown)
         a.speedUnits = userValue(s, axis, double(*a.speed));
-    if (answered.running)
+    if (answered.running) {
         a.running = s.state.Driving[i];
+        a.paused = s.state.PrgPaused[i];
+        if (scaleKnown)
+            a.inputs = activeInputs(s.params, i, r.statusWord);
+    }
     if (answered.error)
         a.error = errorReport(r, a.axis);
     if (answered.reg)
         a.currentRegister = r.reg;
     return a;
+}
+
+QJsonValue inputsJson(const std::optional<quint8> &inputs)
+{
+    if (!inputs)
+        return QJsonValue();
+    QJsonObject o;
+    for (int j = 0; j < sensorInputNames().size(); ++j)
+        o.insert(sensorInputNames().at(j), bool(*inputs & (1u << j)));
+    return o;
+}
+
+std::optional<QString> inputsText(const std::optional<quint8> &inputs)
+{
+    if (!inputs)
+        return std::nullopt;
+    QStringList active;
+    for (int j = 0; j < sensorInputNames().size(); ++j) {
+        if (*inputs & (1u << j))
+            active.append(sensorInputNames().at(j));
+    }
+    return active.isEmpty() ? QStringLiteral("none") : active.join(QLatin1Char(','));
+}
+
+std::optional<QString> onOff(const std::optional<bool> &v)
+{
+    return v ? std::optional(*v ? QStringLiteral("on") : QStringLiteral("off")) : std::nullopt;
 }
 
 template <typename T> QJsonValue jsonOf(const std::optional<T> &v)
@@ -87,6 +118,8 @@ QJsonObject axisJson(const AxisSnapshot &a)
     o.insert(QStringLiteral("run"), jsonOf(a.running));
     o.insert(QStringLiteral("error"), errorJson(a.error));
     o.insert(QStringLiteral("register"), jsonOf(a.currentRegister));
+    o.insert(QStringLiteral("pause"), jsonOf(a.paused));
+    o.insert(QStringLiteral("inputs"), inputsJson(a.inputs));
     return o;
 }
 
@@ -96,6 +129,15 @@ QString orDash(const std::optional<QString> &text)
 }
 
 } // namespace
+
+const QStringList &sensorInputNames()
+{
+    static const QStringList names = {QStringLiteral("Stop0"),  QStringLiteral("Stop1"),
+                                      QStringLiteral("Stop2"),  QStringLiteral("Inpos"),
+                                      QStringLiteral("Limit+"), QStringLiteral("Limit-"),
+                                      QStringLiteral("Alarm"),  QStringLiteral("EMG")};
+    return names;
+}
 
 void ReplyTracker::note(const StatusReport &r)
 {
@@ -149,12 +191,11 @@ QString snapshotText(const AxisSnapshot &a)
     const auto number = [](const auto &v) {
         return v ? std::optional(QString::number(*v)) : std::nullopt;
     };
-    const std::optional<QString> run =
-        a.running ? std::optional(*a.running ? QStringLiteral("on") : QStringLiteral("off"))
-                  : std::nullopt;
-    return QStringLiteral("%1  position %2  speed %3  run %4  error %5  register %6")
-        .arg(a.axis, orDash(position), orDash(number(a.speed)), orDash(run), orDash(error),
-             orDash(number(a.currentRegister)));
+    return QStringLiteral("%1  position %2  speed %3  run %4  error %5  register %6  pause %7  "
+                          "inputs %8")
+        .arg(a.axis, orDash(position), orDash(number(a.speed)), orDash(onOff(a.running)),
+             orDash(error), orDash(number(a.currentRegister)), orDash(onOff(a.paused)),
+             orDash(inputsText(a.inputs)));
 }
 
 QString snapshotJson(const QList<AxisSnapshot> &axes, const QDateTime &time)

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
@@ -56,17 +57,25 @@ struct AxisSnapshot
     std::optional<qint64> speed;    // pulses per second
     std::optional<double> speedUnits;
     std::optional<bool> running;
+    std::optional<bool> paused; // the axis' program is paused
     std::optional<AxisErrorReport> error;
     std::optional<int> currentRegister;
+    // The sensor inputs active (bit j: Stop0, Stop1, Stop2, Inpos, Limit+, Limit-, Alarm, EMG),
+    // by the active levels of the axis' parameters: absent without them.
+    std::optional<quint8> inputs;
 };
+
+// The sensor inputs' names as the input/output window shows them, bit 0 first.
+const QStringList &sensorInputNames();
 
 // The axes of the model: X, and Y on the two-axis model. User units only of an axis whose
 // pulse scale is known.
 QList<AxisSnapshot> takeSnapshot(const klx::Session &s, const ReplyTracker &answered,
                                  const std::array<bool, 2> &scaleKnown);
 
-// "X  position 1,000 (1000 pulses)  speed 0  run off  error none  register -"; an absent
-// value shows as "-" ("position - (1000 pulses)" without the pulse scale).
+// "X  position 1,000 (1000 pulses)  speed 0  run off  error none  register -  pause off
+// inputs Limit+" (on one line); an absent value shows as "-" ("position - (1000 pulses)"
+// without the pulse scale), no active input as "inputs none".
 QString snapshotText(const AxisSnapshot &a);
 // {"time":"2026-12-13T07:40:01.123Z","X":{...},"Y":{...}} on one line; absent values null.
 QString snapshotJson(const QList<AxisSnapshot> &axes, const QDateTime &time);

@@ -29,9 +29,10 @@ QString exitCodesText()
 {
     return QStringLiteral(
         "Exit codes: 0 done, 1 differences found, 2 bad command line, 3 no controller,\n"
-        "4 device cannot be opened, 5 no answer during a command, 6 file error,\n"
-        "7 programs fail the check (download without --force), 8 malformed reply from the\n"
-        "controller, 9 the dry run found problems, 130 interrupted.\n");
+        "4 device cannot be opened, 5 no answer during a command (send: no reply to a line\n"
+        "that awaits one), 6 file error, 7 programs fail the check (download without\n"
+        "--force), 8 malformed reply from the controller, 9 the dry run found problems or\n"
+        "nothing to run, 130 interrupted (Ctrl-C or SIGTERM, watch included).\n");
 }
 
 } // namespace klxctl

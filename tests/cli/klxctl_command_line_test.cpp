@@ -125,7 +125,8 @@ TEST_F(KlxctlCommandLine, StatusShowsEachAxisOfTheModel)
     const CliResult two = sim({QStringLiteral("status")});
     ASSERT_EQ(two.exitCode, 0) << ::testing::PrintToString(two);
     const QRegularExpression line(QStringLiteral(
-        "^([XY])  position 0 \\(0 pulses\\)  speed 0  run off  error none  register -$"));
+        "^([XY])  position 0 \\(0 pulses\\)  speed 0  run off  error none  register -  "
+        "pause off  inputs Inpos$"));
     ASSERT_EQ(two.outLines().size(), 2);
     EXPECT_EQ(line.match(two.outLines().at(0)).captured(1), QStringLiteral("X"));
     EXPECT_EQ(line.match(two.outLines().at(1)).captured(1), QStringLiteral("Y"));
@@ -179,7 +180,7 @@ TEST_F(KlxctlCommandLine, WatchFollowsAMoveToItsEnd)
     EXPECT_EQ(x.value(QStringLiteral("position")), QJsonValue(2500));
     EXPECT_EQ(x.value(QStringLiteral("positionText")).toString(), QStringLiteral("2,500"));
     EXPECT_EQ(x.value(QStringLiteral("error")), QJsonValue(false));
-    EXPECT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
+    EXPECT_EQ(r.exitCode, 130) << ::testing::PrintToString(r); // watch ends only when stopped
 }
 
 TEST_F(KlxctlCommandLine, WatchPrintsALinePerCycleUntilStopped)
@@ -193,16 +194,20 @@ TEST_F(KlxctlCommandLine, WatchPrintsALinePerCycleUntilStopped)
                     l.contains(QStringLiteral("    Y  position")))
             << l.toStdString();
 
-    QProcess p;
-    ctl.prepare(p, {QStringLiteral("--simulator"), QStringLiteral("watch")});
-    QElapsedTimer clock;
-    clock.start();
-    p.start();
-    ASSERT_TRUE(waitFor([&] { return p.canReadLine(); }, Klxctl::kRunMs));
-    p.terminate();
-    const CliResult stopped = Klxctl::finish(p, clock);
-    EXPECT_FALSE(stopped.crashed);
-    EXPECT_EQ(stopped.exitCode, 0) << ::testing::PrintToString(stopped);
+    // Ctrl-C and SIGTERM end it as documented for an interruption.
+    for (int signal : {SIGINT, SIGTERM}) {
+        QProcess p;
+        ctl.prepare(p, {QStringLiteral("--simulator"), QStringLiteral("watch")});
+        QElapsedTimer clock;
+        clock.start();
+        p.start();
+        ASSERT_TRUE(waitFor([&] { return p.canReadLine(); }, Klxctl::kRunMs));
+        ::kill(pid_t(p.processId()), signal);
+        const CliResult stopped = Klxctl::finish(p, clock);
+        EXPECT_FALSE(stopped.crashed) << signal;
+        EXPECT_EQ(stopped.exitCode, 130) << signal << ::testing::PrintToString(stopped);
+        EXPECT_GE(stopped.outLines().size(), 1) << signal;
+    }
 }
 
 TEST_F(KlxctlCommandLine, SendPrintsTheReplyLines)
@@ -210,11 +215,28 @@ TEST_F(KlxctlCommandLine, SendPrintsTheReplyLines)
     const CliResult r = sim({QStringLiteral("send"), QStringLiteral("POS")});
     ASSERT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
     EXPECT_EQ(r.outLines(), QStringList{QStringLiteral("POS 00000000,00000000")});
+    // An operator command gets no reply: that is no failure.
     const CliResult silent = sim({QStringLiteral("--timeout"), QStringLiteral("200"),
                                   QStringLiteral("send"), QStringLiteral("SET X")});
     EXPECT_EQ(silent.exitCode, 0) << ::testing::PrintToString(silent);
     EXPECT_TRUE(silent.out.isEmpty());
     EXPECT_TRUE(silent.err.contains(QStringLiteral("no reply to \"SET X\" within 200 ms")));
+}
+
+// A line that awaits a reply and gets none fails, and a run goes no further.
+TEST_F(KlxctlCommandLine, SendWithoutTheAwaitedReplyExitsWith5)
+{
+    for (const char *line : {"ERD Z", "XYZ", "SPD"}) {
+        const QString text = QString::fromLatin1(line);
+        const bool answered = text == QLatin1String("SPD");
+        const CliResult r = sim({QStringLiteral("--timeout"), QStringLiteral("200"),
+                                 QStringLiteral("send"), text, QStringLiteral("info")});
+        EXPECT_EQ(r.exitCode, answered ? 0 : 5) << line << ::testing::PrintToString(r);
+        EXPECT_EQ(r.err.contains(QStringLiteral("no reply to \"%1\" within 200 ms").arg(text)),
+                  !answered)
+            << line << ::testing::PrintToString(r);
+        EXPECT_EQ(r.out.contains(QStringLiteral("model: ")), answered) << line;
+    }
 }
 
 struct FileProblem

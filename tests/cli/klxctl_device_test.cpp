@@ -7,6 +7,9 @@
 #include "core/settings.h"
 #include "link/port_table.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -211,9 +214,10 @@ TEST_F(KlxctlDevice, StatusShowsTheErrorAnAxisReports)
     const CliResult r = on({QStringLiteral("status")});
     ASSERT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
     ASSERT_EQ(r.outLines().size(), 2);
-    EXPECT_TRUE(r.outLines().at(0).endsWith(QStringLiteral("error none  register -")));
-    EXPECT_TRUE(
-        r.outLines().at(1).endsWith(QStringLiteral("error 212 Axis:Y  Alarm Error.  register -")))
+    EXPECT_TRUE(r.outLines().at(0).endsWith(
+        QStringLiteral("error none  register -  pause off  inputs Inpos")));
+    EXPECT_TRUE(r.outLines().at(1).endsWith(
+        QStringLiteral("error 212 Axis:Y  Alarm Error.  register -  pause off  inputs Inpos")))
         << r.out.toStdString();
 }
 
@@ -231,6 +235,17 @@ TEST_F(KlxctlDevice, PortNamesResolveThroughThePortTable)
     EXPECT_TRUE(named.outLines().contains(QStringLiteral("device: ") + sim.device));
     const CliResult saved = ctl.run({QStringLiteral("info")}); // PORT is now COM3
     EXPECT_EQ(saved.exitCode, 0) << ::testing::PrintToString(saved);
+    EXPECT_TRUE(saved.outLines().contains(QStringLiteral("port: COM3"))) << saved.out.toStdString();
+
+    // A device named by its path comes through no port of the table.
+    const CliResult path = on({QStringLiteral("info")});
+    EXPECT_EQ(path.exitCode, 0) << ::testing::PrintToString(path);
+    EXPECT_TRUE(path.outLines().contains(QStringLiteral("port: -"))) << path.out.toStdString();
+    const CliResult json = on({QStringLiteral("--json"), QStringLiteral("info")});
+    const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    EXPECT_TRUE(o.contains(QStringLiteral("port")) && o.value(QStringLiteral("port")).isNull())
+        << json.out.toStdString();
+    EXPECT_EQ(o.value(QStringLiteral("device")).toString(), sim.device);
 
     const CliResult unassigned =
         ctl.run({QStringLiteral("--device"), QStringLiteral("com9"), QStringLiteral("info")});

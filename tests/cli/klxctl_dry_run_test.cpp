@@ -90,4 +90,31 @@ TEST_F(KlxctlDryRun, ReportsProblemsWithItsExitCode)
     EXPECT_EQ(r.exitCode, 2);
 }
 
+// A file without a program, or a start where no axis has a command, runs nothing: said so,
+// not reported as a run without problems.
+TEST_F(KlxctlDryRun, SaysWhenThereIsNothingToRun)
+{
+    const QByteArray file = dryRunFile();
+    const QByteArray programs = "# PROGRAM\r\n";
+    ASSERT_TRUE(
+        writeFile(k.file("empty.qtd"), file.left(file.indexOf(programs) + programs.size())));
+    const struct
+    {
+        QStringList args;
+        QString said;
+    } cases[] = {
+        {{"empty.qtd"}, "Nothing to run: the program of X and Y is empty."},
+        {{"empty.qtd", "--axis", "Y"}, "Nothing to run: the program of Y is empty."},
+        {{"prog.qtd", "--from", "6"}, "Nothing to run: register 6 of X and Y is empty."},
+        {{"prog.qtd", "--from", "1", "--axis", "Y"}, "Nothing to run: register 1 of Y is empty."},
+    };
+    for (const auto &c : cases) {
+        QStringList args = c.args;
+        args[0] = k.file(args[0]);
+        const CliResult r = k.run(QStringList{"dry-run"} + args);
+        EXPECT_EQ(r.exitCode, 9) << c.args.join(' ').toStdString() << ::testing::PrintToString(r);
+        EXPECT_EQ(r.outLines(), QStringList{c.said}) << c.args.join(' ').toStdString();
+    }
+}
+
 } // namespace

@@ -142,9 +142,9 @@ TEST_F(KlxctlNetwork, LongRoundTripKeepsPollingWithoutFalseLinkLoss)
     waitFor([&] { return clock.elapsed() >= kWatchMs || p.state() == QProcess::NotRunning; },
             kWatchMs + 10000);
     ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
-    p.terminate(); // watch ends cleanly on SIGTERM
+    p.terminate(); // watch ends cleanly on SIGTERM, as interrupted
     const CliResult r = Klxctl::finish(p, clock);
-    EXPECT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
+    EXPECT_EQ(r.exitCode, 130) << ::testing::PrintToString(r);
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString(); // no "408", no lost link
     const QStringList lines = r.outLines();
     ASSERT_GE(lines.size(), 10);

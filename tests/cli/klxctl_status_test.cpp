@@ -49,7 +49,8 @@ TEST_F(KlxctlStatus, OneCycleWithoutTheRegisterWhileNoProgramRuns)
     EXPECT_EQ(heardAfterConnect(), kCycleWithoutRegisters);
     ASSERT_EQ(r.outLines().size(), 2);
     for (const QString &line : r.outLines())
-        EXPECT_TRUE(line.endsWith(QStringLiteral("run off  error none  register -")))
+        EXPECT_TRUE(line.endsWith(
+            QStringLiteral("run off  error none  register -  pause off  inputs Inpos")))
             << line.toStdString();
 }
 
@@ -71,11 +72,88 @@ TEST_F(KlxctlStatus, AsksTheRegisterOfTheAxisThatRunsAProgram)
     EXPECT_FALSE(heard.contains(QStringLiteral("IDC Y"))) << heard.join(' ').toStdString();
     EXPECT_EQ(heard.last(), QStringLiteral("ERD Y"));
     ASSERT_EQ(r.outLines().size(), 2);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^X  .*register [01]$"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^X  .*register [01]  pause off  inputs Inpos$"))
                     .match(r.outLines().at(0))
                     .hasMatch())
         << r.out.toStdString();
-    EXPECT_TRUE(r.outLines().at(1).endsWith(QStringLiteral("register -"))) << r.out.toStdString();
+    EXPECT_TRUE(r.outLines().at(1).endsWith(QStringLiteral("register -  pause off  inputs Inpos")))
+        << r.out.toStdString();
+}
+
+// A program started by a command ("PRG", from klxctl send or an earlier run) is not reported
+// by the controller as one it started itself; its register and pause are shown all the same.
+TEST_F(KlxctlStatus, RegisterAndPauseOfAProgramStartedByACommand)
+{
+    QStringList lines = sampleLines();
+    lines[21] = QStringLiteral("00/ X/ JMP/ 1/ / / / /  Y/END/ / / / ");
+    lines[22] = QStringLiteral("01/ X/ JMP/ 0/ / / / /  Y/END/ / / / ");
+    const QString file = ctl.file(QStringLiteral("loop.qtd"));
+    ASSERT_TRUE(writeFile(file, dataFileBytes(lines)));
+    ASSERT_EQ(run({QStringLiteral("--program"), QStringLiteral("download"), file}).exitCode, 0);
+    ASSERT_EQ(run({QStringLiteral("send"), QStringLiteral("PRG X00")}).exitCode, 0);
+    ASSERT_TRUE(waitFor([&] { return sim.controller.isBusy(klxsim::Axis::X); }, Klxctl::kRunMs));
+
+    const auto axisX = [](const CliResult &r, int line) {
+        return QJsonDocument::fromJson(r.outLines().value(line).toUtf8())
+            .object()
+            .value(QStringLiteral("X"))
+            .toObject();
+    };
+    const CliResult running = run({QStringLiteral("--json"), QStringLiteral("status")});
+    ASSERT_EQ(running.exitCode, 0) << ::testing::PrintToString(running);
+    QJsonObject x = axisX(running, 0);
+    EXPECT_TRUE(x.value(QStringLiteral("register")).isDouble()) << running.out.toStdString();
+    EXPECT_EQ(x.value(QStringLiteral("run")), QJsonValue(true));
+    EXPECT_EQ(x.value(QStringLiteral("pause")), QJsonValue(false));
+
+    // watch asks for the register from the cycle after the one that found the program.
+    const CliResult watched = run({QStringLiteral("--json"), QStringLiteral("watch"),
+                                   QStringLiteral("--count"), QStringLiteral("2")});
+    ASSERT_EQ(watched.exitCode, 0) << ::testing::PrintToString(watched);
+    EXPECT_TRUE(axisX(watched, 1).value(QStringLiteral("register")).isDouble())
+        << watched.out.toStdString();
+
+    ASSERT_EQ(run({QStringLiteral("send"), QStringLiteral("PSP X")}).exitCode, 0);
+    const int pausedAt = sim.controller.currentRegister(klxsim::Axis::X);
+    const CliResult paused = run({QStringLiteral("status")});
+    ASSERT_EQ(paused.exitCode, 0) << ::testing::PrintToString(paused);
+    EXPECT_TRUE(paused.outLines().value(0).endsWith(
+        QStringLiteral("register %1  pause on  inputs Inpos").arg(pausedAt)))
+        << paused.out.toStdString();
+    EXPECT_EQ(run({QStringLiteral("send"), QStringLiteral("EDP X")}).exitCode, 0);
+}
+
+// The sensor inputs as the input/output window lights them, by the axis' active levels.
+TEST_F(KlxctlStatus, SensorInputsOfEachAxis)
+{
+    sim.controller.forceInput(klxsim::Axis::X, klxsim::AxisInput::LimitPlus,
+                              klxsim::InputForce::Active);
+    sim.controller.forceInput(klxsim::Axis::Y, klxsim::AxisInput::Alarm,
+                              klxsim::InputForce::Active);
+    const CliResult json = run({QStringLiteral("--json"), QStringLiteral("status")});
+    ASSERT_EQ(json.exitCode, 0) << ::testing::PrintToString(json);
+    const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    const struct
+    {
+        const char *axis;
+        const char *active;
+    } axes[] = {{"X", "Limit+"}, {"Y", "Alarm"}}; // and in position, as still axes are
+    for (const auto &a : axes) {
+        const QJsonObject inputs =
+            o.value(QLatin1String(a.axis)).toObject().value(QStringLiteral("inputs")).toObject();
+        for (const char *name :
+             {"Stop0", "Stop1", "Stop2", "Inpos", "Limit+", "Limit-", "Alarm", "EMG"})
+            EXPECT_EQ(inputs.value(QLatin1String(name)),
+                      QJsonValue(QString::fromLatin1(name) == QLatin1String(a.active) ||
+                                 QString::fromLatin1(name) == QLatin1String("Inpos")))
+                << a.axis << " " << name << " " << json.out.toStdString();
+    }
+    const CliResult text = run({QStringLiteral("status")});
+    ASSERT_EQ(text.exitCode, 0) << ::testing::PrintToString(text);
+    EXPECT_TRUE(text.outLines().value(0).endsWith(QStringLiteral("inputs Inpos,Limit+")))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.outLines().value(1).endsWith(QStringLiteral("inputs Inpos,Alarm")))
+        << text.out.toStdString();
 }
 
 TEST_F(KlxctlStatus, WatchCountEndsWithTheLastCycle)
@@ -96,15 +174,17 @@ TEST_F(KlxctlStatus, ValuesTheControllerDidNotAnswerAreAbsent)
     const CliResult text = run({QStringLiteral("status")});
     EXPECT_EQ(text.exitCode, 5) << ::testing::PrintToString(text);
     EXPECT_EQ(text.outLines(),
-              (QStringList{QStringLiteral("X  position -  speed -  run -  error -  register -"),
-                           QStringLiteral("Y  position -  speed -  run -  error -  register -")}));
+              (QStringList{QStringLiteral("X  position -  speed -  run -  error -  register -  "
+                                          "pause -  inputs -"),
+                           QStringLiteral("Y  position -  speed -  run -  error -  register -  "
+                                          "pause -  inputs -")}));
     EXPECT_TRUE(text.err.contains(QStringLiteral("no answer from the controller")));
 
     const CliResult json = run({QStringLiteral("--json"), QStringLiteral("status")});
     EXPECT_EQ(json.exitCode, 5) << ::testing::PrintToString(json);
     const QJsonObject x = QJsonDocument::fromJson(json.out.toUtf8()).object().value("X").toObject();
-    for (const char *key :
-         {"position", "pulses", "speed", "speedUnits", "run", "error", "register"})
+    for (const char *key : {"position", "pulses", "speed", "speedUnits", "run", "error", "register",
+                            "pause", "inputs"})
         EXPECT_TRUE(x.value(QLatin1String(key)).isNull()) << key;
 }
 
@@ -119,9 +199,9 @@ TEST_F(KlxctlStatus, AValueWithoutItsReplyIsAbsentAndTheOthersStay)
     ASSERT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
     EXPECT_EQ(r.outLines(),
               (QStringList{QStringLiteral("X  position 0 (0 pulses)  speed -  run off  error none  "
-                                          "register -"),
+                                          "register -  pause off  inputs Inpos"),
                            QStringLiteral("Y  position 0 (0 pulses)  speed -  run off  error -  "
-                                          "register -")}));
+                                          "register -  pause off  inputs Inpos")}));
 }
 
 TEST_F(KlxctlStatus, JsonGivesNumbersInPulsesAndUserUnitsWithATimeStamp)
