@@ -31,7 +31,8 @@ QString exitCodesText()
         "Exit codes: 0 done, 1 differences found, 2 bad command line, 3 no controller,\n"
         "4 device cannot be opened, 5 no answer during a command, 6 file error,\n"
         "7 programs fail the check (download without --force), 8 malformed reply from the\n"
-        "controller, 9 the dry run found problems, 130 interrupted.\n");
+        "controller, 9 the dry run found problems, 10 the controller holds words a data file\n"
+        "cannot hold (upload, verify), 130 interrupted.\n");
 }
 
 } // namespace klxctl
