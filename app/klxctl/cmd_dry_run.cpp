@@ -56,9 +56,7 @@ ExitCode runDryRunFile(CliContext &c, const QString &fileName)
     if (!c.options.axis.isEmpty())
         setup.run[c.options.axis == QLatin1String("X") ? AxisY : AxisX] = false;
     const DryRunResult r = runDryRun(setup);
-    for (const QString &note : notes)
-        c.terminal.out(note);
-    for (const QString &line : dryRunReport(r, program, params))
+    for (const QString &line : dryRunReport(r, program, params, notes))
         c.terminal.out(line);
     reportInputs(c, r);
     if (!c.options.csvFile.isEmpty()) {
@@ -68,7 +66,7 @@ ExitCode runDryRunFile(CliContext &c, const QString &fileName)
             return ExitFileError;
         }
     }
-    return r.warnings.isEmpty() ? ExitOk : ExitDryRunProblems;
+    return r.warnings.isEmpty() && notes.isEmpty() ? ExitOk : ExitDryRunProblems;
 }
 
 } // namespace klxctl

@@ -44,6 +44,9 @@ struct FleetRun
     QStringList errLines;
 };
 
+// NAME.qtd, and the temporary name it is first written under, fit a file name.
+constexpr qsizetype kMaxNameLength = 240;
+
 bool validName(const QString &name)
 {
     static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._-]*$"));
@@ -118,6 +121,8 @@ QString resultText(const FleetRun &run, bool upload)
         return QStringLiteral("file error");
     case ExitMalformedReply:
         return QStringLiteral("malformed reply");
+    case ExitUnkeptWords:
+        return QStringLiteral("words not kept");
     case ExitInterrupted:
         return QStringLiteral("interrupted");
     default:
@@ -270,6 +275,10 @@ std::optional<QList<FleetEntry>> readFleetList(const QString &fileName, QString 
         if (!validName(fields[0]))
             return fail(QStringLiteral("the name %1 cannot name a file (letters, digits, . _ -)")
                             .arg(fields[0]));
+        if (fields[0].size() > kMaxNameLength)
+            return fail(QStringLiteral("the name %1... is too long (at most %2 characters)")
+                            .arg(fields[0].left(20))
+                            .arg(kMaxNameLength));
         for (const FleetEntry &e : entries) {
             if (e.name.compare(fields[0], Qt::CaseInsensitive) == 0)
                 return fail(QStringLiteral("the name %1 is listed twice").arg(fields[0]));

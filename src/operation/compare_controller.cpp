@@ -4,6 +4,7 @@
 #include "operation/data_compare.h"
 #include "operation/file_menu.h"
 #include "operation/session.h"
+#include "transfer/controller_words.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
 
@@ -73,7 +74,8 @@ bool CompareWithController(Session &s, const ParamSet &oursParams, const Program
     // The editors go on showing the tool's tables (and keep their undo history): what the
     // read puts into them is put back at once.
     const std::function<void()> refresh = std::exchange(s.hooks.refreshEditors, {});
-    const bool read = UploadData(s.transfer, what, axis);
+    ControllerWords words;
+    const bool read = UploadData(s.transfer, what, axis, words);
     s.hooks.refreshEditors = refresh;
     const ToolTables controller{s.params, s.program};
     restoreTables(s, saved);
@@ -81,9 +83,10 @@ bool CompareWithController(Session &s, const ParamSet &oursParams, const Program
         return false;
     const CompareScope scope{what != QLatin1String("Prg"), what != QLatin1String("Para"),
                              transferAxes(axis)};
-    showDifferences(
-        s, compareData({ours.params, ours.program}, {controller.params, controller.program}, scope),
-        oursName);
+    showDifferences(s,
+                    compareWithWords({ours.params, ours.program},
+                                     {controller.params, controller.program}, words, scope),
+                    oursName);
     return true;
 }
 
