@@ -87,14 +87,14 @@ ExitCode runDryRunFile(CliContext &c, const QString &fileName)
     // --axis runs one axis only, as when the other's registers only follow its Both moves.
     if (!c.options.axis.isEmpty())
         setup.run[c.options.axis == QLatin1String("X") ? AxisY : AxisX] = false;
-    for (const QString &note : notes)
-        c.terminal.out(note);
     if (!setup.run[AxisX] && !setup.run[AxisY]) {
+        for (const QString &note : notes)
+            c.terminal.out(note);
         c.terminal.out(nothingToRun(setup, axesAsked(c.options, twoAxis), setup.fromRegister));
         return ExitDryRunProblems;
     }
     const DryRunResult r = runDryRun(setup);
-    for (const QString &line : dryRunReport(r, program, params))
+    for (const QString &line : dryRunReport(r, program, params, notes))
         c.terminal.out(line);
     reportInputs(c, r);
     if (!c.options.csvFile.isEmpty()) {
@@ -104,7 +104,7 @@ ExitCode runDryRunFile(CliContext &c, const QString &fileName)
             return ExitFileError;
         }
     }
-    return r.warnings.isEmpty() ? ExitOk : ExitDryRunProblems;
+    return r.warnings.isEmpty() && notes.isEmpty() ? ExitOk : ExitDryRunProblems;
 }
 
 } // namespace klxctl

@@ -8,6 +8,7 @@
 #include "operation/file_menu.h"
 #include "operation/session.h"
 #include "program/validation.h"
+#include "transfer/controller_words.h"
 #include "transfer/download.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
@@ -78,6 +79,22 @@ ExitCode writeUploadedFile(CliContext &c, const QString &fileName, const Transfe
     return ExitFileError;
 }
 
+// Words the file does not hold as the controller does: restoring the file would write
+// others. Each is named; the file stays, holding everything else.
+ExitCode reportUnkeptWords(CliContext &c, const QList<WordMismatch> &unkept,
+                           const QString &fileName)
+{
+    if (unkept.isEmpty())
+        return ExitOk;
+    for (const WordMismatch &m : unkept)
+        c.terminal.message(describeMismatch(m));
+    c.terminal.message(QStringLiteral("upload: %1 cannot hold %2 of the controller's words "
+                                      "(above): a download of it would write other words")
+                           .arg(fileName)
+                           .arg(unkept.size()));
+    return ExitUnkeptWords;
+}
+
 } // namespace
 
 ExitCode runUpload(CliContext &c, const QString &fileName)
@@ -92,10 +109,13 @@ ExitCode runUpload(CliContext &c, const QString &fileName)
     }
     if (keepsRestOfFile(*t, fileName) && !readInto(c, fileName, blocksKept(*t, s.isTwoAxis())))
         return ExitFileError;
-    if (!runTransfer(c, [&] { return UploadData(s.transfer, t->what, t->axis); }))
+    ControllerWords words;
+    if (!runTransfer(c, [&] { return UploadData(s.transfer, t->what, t->axis, words); }))
         return transferFailure(c, QStringLiteral("upload"),
                                fileName + QStringLiteral(" was not written"));
-    return writeUploadedFile(c, fileName, *t);
+    if (const ExitCode written = writeUploadedFile(c, fileName, *t); written != ExitOk)
+        return written;
+    return reportUnkeptWords(c, compareWords(words, s.params, s.program), fileName);
 }
 
 ExitCode runDownload(CliContext &c, const QString &fileName)

@@ -5,8 +5,11 @@
 
 #include "operation/data_compare.h"
 #include "operation/session.h"
+#include "transfer/controller_words.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
+
+#include <algorithm>
 
 namespace klxctl {
 
@@ -29,14 +32,15 @@ ExitCode runVerify(CliContext &c, const QString &fileName)
     }
     // Positions of a programs-only upload convert with the file's pulse scale.
     s.params = fileParams;
-    if (!runTransfer(c, [&] { return UploadData(s.transfer, t->what, t->axis); }))
+    ControllerWords words;
+    if (!runTransfer(c, [&] { return UploadData(s.transfer, t->what, t->axis, words); }))
         return transferFailure(c, QStringLiteral("verify"));
     for (Axis axis : transferAxes(t->axis))
         c.scaleKnown[axis] = c.scaleKnown[axis] || t->what != QLatin1String("Prg");
     const CompareScope scope{t->what != QLatin1String("Prg"), t->what != QLatin1String("Para"),
                              transferAxes(t->axis)};
     const QList<Difference> diffs =
-        compareData({fileParams, fileProgram}, {s.params, s.program}, scope);
+        compareWithWords({fileParams, fileProgram}, {s.params, s.program}, words, scope);
     for (const Difference &d : diffs)
         c.terminal.out(describe(d));
     if (diffs.isEmpty()) {
@@ -45,7 +49,15 @@ ExitCode runVerify(CliContext &c, const QString &fileName)
     }
     c.terminal.out(
         QStringLiteral("%1 difference%2").arg(diffs.size()).arg(diffs.size() == 1 ? "" : "s"));
-    return ExitDifferences;
+    const auto unkept =
+        std::count_if(diffs.begin(), diffs.end(), [](const Difference &d) { return d.word; });
+    if (unkept == 0)
+        return ExitDifferences;
+    c.terminal.message(QStringLiteral("verify: %1 of the differences (\"word\" above) %2 words "
+                                      "the controller holds that a data file cannot hold")
+                           .arg(unkept)
+                           .arg(unkept == 1 ? "is" : "are"));
+    return ExitUnkeptWords;
 }
 
 } // namespace klxctl

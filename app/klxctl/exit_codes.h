@@ -15,6 +15,7 @@ enum ExitCode : int
     ExitProgramErrors = 7,  // download refused: the programs fail the check (see --force)
     ExitMalformedReply = 8, // the controller answered, but not with a readable value
     ExitDryRunProblems = 9, // the dry run found something that would go wrong
+    ExitUnkeptWords = 10,   // the controller holds words a data file cannot hold
     ExitInterrupted = 130,  // SIGINT or SIGTERM ended a transfer
 };
 

@@ -109,6 +109,8 @@ QString resultText(const FleetRun &run, bool upload)
         return QStringLiteral("file error");
     case ExitMalformedReply:
         return QStringLiteral("malformed reply");
+    case ExitUnkeptWords:
+        return QStringLiteral("words not kept");
     case ExitInterrupted:
         return QStringLiteral("interrupted");
     default:

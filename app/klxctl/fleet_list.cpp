@@ -10,6 +10,8 @@ namespace klxctl {
 namespace {
 
 constexpr qint64 kMaxListBytes = 1024 * 1024;
+// NAME.qtd, and the temporary name it is first written under, fit a file name.
+constexpr qsizetype kMaxNameLength = 240;
 
 bool validName(const QString &name)
 {
@@ -56,6 +58,10 @@ std::optional<QList<FleetEntry>> parseFleetList(const QByteArray &text, const QS
         if (!validName(fields[0]))
             return fail(QStringLiteral("the name %1 cannot name a file (letters, digits, . _ -)")
                             .arg(fields[0]));
+        if (fields[0].size() > kMaxNameLength)
+            return fail(QStringLiteral("the name %1... is too long (at most %2 characters)")
+                            .arg(fields[0].left(20))
+                            .arg(kMaxNameLength));
         const QString key = fields[0].toLower();
         if (names.contains(key))
             return fail(QStringLiteral("the name %1 is listed twice").arg(fields[0]));

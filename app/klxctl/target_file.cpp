@@ -1,13 +1,39 @@
 #include "target_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 
+#include <climits>
+#include <unistd.h>
+
 namespace klxctl {
+
+namespace {
+
+// The file is written under a temporary name beside it, up to 7 characters longer.
+constexpr qsizetype kTemporarySuffix = 7;
+
+// A name the folder's file system cannot take fails only when the file is written, after the
+// whole controller was read: told before.
+QString nameProblem(const QFileInfo &file, const QFileInfo &folder)
+{
+    const long nameMax = ::pathconf(QFile::encodeName(folder.filePath()).constData(), _PC_NAME_MAX);
+    const qsizetype most = (nameMax > 0 ? nameMax : NAME_MAX) - kTemporarySuffix;
+    if (QFile::encodeName(file.fileName()).size() > most)
+        return QStringLiteral("the file name is too long (at most %1 bytes)").arg(most);
+    if (QFile::encodeName(file.absoluteFilePath()).size() + kTemporarySuffix >= PATH_MAX)
+        return QStringLiteral("the path is too long");
+    return {};
+}
+
+} // namespace
 
 QString writeProblem(const QString &fileName)
 {
     const QFileInfo file(fileName);
     const QFileInfo folder(file.absolutePath());
+    if (const QString problem = nameProblem(file, folder); !problem.isEmpty())
+        return problem;
     if (!folder.exists())
         return QStringLiteral("the folder %1 does not exist").arg(folder.filePath());
     if (!folder.isDir())

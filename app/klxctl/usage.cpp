@@ -32,7 +32,8 @@ QString exitCodesText()
         "4 device cannot be opened, 5 no answer during a command (send: no reply to a line\n"
         "that awaits one), 6 file error, 7 programs fail the check (download without\n"
         "--force), 8 malformed reply from the controller, 9 the dry run found problems or\n"
-        "nothing to run, 130 interrupted (Ctrl-C or SIGTERM, watch included).\n");
+        "nothing to run, 10 the controller holds words a data file cannot hold (upload,\n"
+        "verify), 130 interrupted (Ctrl-C or SIGTERM, watch included).\n");
 }
 
 } // namespace klxctl

@@ -205,12 +205,19 @@ void DryRunner::cut()
     for (int a = 0; a < 2; ++a) {
         if (!m_.unit(a).program.active())
             continue;
-        const auto [lo, hi] = std::minmax_element(fetched_[a].begin(), fetched_[a].end());
+        const std::deque<int> &f = fetched_[a];
+        const auto [lo, hi] = std::minmax_element(f.begin(), f.end());
         DryRunWarning w;
         w.issue = DryRunIssue::Cut;
         w.axis = a;
-        w.reg = fetched_[a].empty() ? -1 : *lo;
-        w.toReg = fetched_[a].empty() ? -1 : *hi;
+        w.reg = f.empty() ? -1 : *lo;
+        w.toReg = f.empty() ? -1 : *hi;
+        // A register met for the first time (one long move or timer) is no loop.
+        if (!f.empty() && std::count(f.begin(), f.end(), f.back()) == 1) {
+            w.issue = DryRunIssue::CutWhileRunning;
+            w.reg = f.back();
+            w.toReg = -1;
+        }
         w.ms = m_.now();
         w.position = m_.unit(a).motion.position();
         result_.warnings.append(w);

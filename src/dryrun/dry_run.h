@@ -53,6 +53,7 @@ struct DryRunSample
 enum class DryRunIssue
 {
     Cut,              // did not end within the bounds; `reg`/`toReg` the registers last looped
+    CutWhileRunning,  // did not end within the bounds while `reg` ran, not in a loop
     EmptyRegister,    // ran into an empty register `toReg` from `reg`
     ProgramError,     // the controller refused the register (bad word, loops too deep)
     SoftLimitPlus,    // stopped at the software limit, `position` the limit

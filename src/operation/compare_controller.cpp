@@ -5,6 +5,7 @@
 #include "operation/file_menu.h"
 #include "operation/session.h"
 #include "transfer/download.h"
+#include "transfer/controller_words.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
 
@@ -77,7 +78,8 @@ bool CompareWithController(Session &s, const ParamSet &oursParams, const Program
     // The editors go on showing the tool's tables (and keep their undo history): what the
     // read puts into them is put back at once.
     const std::function<void()> refresh = std::exchange(s.hooks.refreshEditors, {});
-    const bool read = UploadData(s.transfer, what, axis);
+    ControllerWords words;
+    const bool read = UploadData(s.transfer, what, axis, words);
     s.hooks.refreshEditors = refresh;
     const ToolTables controller{s.params, s.program};
     restoreTables(s, saved);
@@ -85,9 +87,10 @@ bool CompareWithController(Session &s, const ParamSet &oursParams, const Program
         return false;
     const CompareScope scope{what != QLatin1String("Prg"), what != QLatin1String("Para"),
                              transferAxes(axis)};
-    showDifferences(
-        s, compareData({ours.params, ours.program}, {controller.params, controller.program}, scope),
-        oursName);
+    showDifferences(s,
+                    compareWithWords({ours.params, ours.program},
+                                     {controller.params, controller.program}, words, scope),
+                    oursName);
     return true;
 }
 

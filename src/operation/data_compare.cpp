@@ -1,7 +1,9 @@
 #include "operation/data_compare.h"
 
+#include "core/numbers.h"
 #include "datafile/data_format.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace klx {
@@ -75,7 +77,7 @@ void compareRegister(QList<Difference> &out, Axis axis, int reg, const DataSide 
         if (column < 0 || fileCells.value(column) == ctlCells.value(column))
             continue;
         out.append({axis, QStringLiteral("register %1 %2").arg(reg).arg(kFieldNames[field]),
-                    cellText(fileCells.value(column)), cellText(ctlCells.value(column))});
+                    cellText(fileCells.value(column)), cellText(ctlCells.value(column)), reg});
     }
 }
 
@@ -90,6 +92,54 @@ QList<Difference> compareData(const DataSide &file, const DataSide &controller,
             compareParams(out, axis, file.params, controller.params);
         for (int reg = 0; scope.programs && reg < kRegisterCount; ++reg)
             compareRegister(out, axis, reg, file, controller);
+    }
+    return out;
+}
+
+namespace {
+
+bool sameRegister(const WordMismatch &a, const WordMismatch &b)
+{
+    return a.axis == b.axis && a.parameter == b.parameter && a.reg == b.reg;
+}
+
+bool inScope(const WordMismatch &m, const CompareScope &scope)
+{
+    return scope.axes.contains(m.axis) && (m.parameter ? scope.parameters : scope.programs);
+}
+
+Difference wordDifference(const WordMismatch &m)
+{
+    const QString item =
+        m.parameter ? QStringLiteral("parameter register %1 word").arg(toHex(quint32(m.reg)))
+                    : QStringLiteral("register %1 word").arg(m.reg);
+    return {m.axis,
+            item,
+            m.written ? wordText(m, *m.written) : QStringLiteral("(not written)"),
+            wordText(m, m.controller),
+            m.parameter ? -1 : m.reg,
+            true};
+}
+
+} // namespace
+
+QList<Difference> compareWithWords(const DataSide &file, const DataSide &controller,
+                                   const ControllerWords &words, const CompareScope &scope)
+{
+    QList<WordMismatch> unkept = compareWords(words, controller.params, controller.program);
+    unkept.removeIf([&](const WordMismatch &m) { return !inScope(m, scope); });
+    const QList<WordMismatch> changed = compareWords(words, file.params, file.program);
+    QList<Difference> out = compareData(file, controller, scope);
+    // The fields decoded from such a word do not say what the register holds.
+    out.removeIf([&](const Difference &d) {
+        return d.reg >= 0 && std::any_of(unkept.begin(), unkept.end(), [&](const WordMismatch &m) {
+                   return !m.parameter && m.axis == d.axis && m.reg == d.reg;
+               });
+    });
+    for (const WordMismatch &m : unkept) {
+        const auto differs = [&](const WordMismatch &c) { return sameRegister(c, m); };
+        if (std::any_of(changed.begin(), changed.end(), differs))
+            out.append(wordDifference(*std::find_if(changed.begin(), changed.end(), differs)));
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include "core/axis.h"
 #include "parameter/param_set.h"
 #include "program/program_table.h"
+#include "transfer/controller_words.h"
 
 #include <QList>
 #include <QString>
@@ -16,6 +17,8 @@ struct Difference
     QString item; // "Jog Speed 1", "mode Limit Active Level", "register 5 Data"
     QString fileValue;
     QString controllerValue;
+    int reg = -1;      // the program register the item belongs to
+    bool word = false; // a whole register word the controller's tables cannot hold
 };
 
 // What to compare: the parts and axes a transfer covers.
@@ -37,6 +40,13 @@ struct DataSide
 // controller compares equal to it. Axis by axis: modes, home search, parameters, registers.
 QList<Difference> compareData(const DataSide &file, const DataSide &controller,
                               const CompareScope &scope);
+
+// compareData, and where the controller holds words its own tables cannot hold (`words` as
+// read, `controller` the tables they were decoded into), those registers compared word by
+// word: the word the file would write against the controller's. So a file never compares
+// equal to a controller that downloading it would change.
+QList<Difference> compareWithWords(const DataSide &file, const DataSide &controller,
+                                   const ControllerWords &words, const CompareScope &scope);
 
 // "X  Jog Speed 1: file 100, controller 1500".
 QString describe(const Difference &d);

@@ -4,6 +4,7 @@
 #include "parameter/param_registers.h"
 #include "parameter/scaling.h"
 #include "program/register_word.h"
+#include "transfer/download.h"
 
 #include <algorithm>
 
@@ -47,6 +48,12 @@ DryRunAxisCode axisCode(const ProgramTable &table, const ParamSet &params, Axis 
 DryRunSetup dryRunSetup(const ProgramTable &table, const ParamSet &params, bool twoAxis,
                         int fromRegister, QStringList *problems)
 {
+    if (problems) {
+        const QString axes = twoAxis ? QStringLiteral("All") : QStringLiteral("X");
+        for (const QString &finding :
+             DownloadCheckFindings(params, table, twoAxis, QStringLiteral("All"), axes))
+            problems->append(QStringLiteral("Download check: ") + finding);
+    }
     DryRunSetup s;
     s.twoAxis = twoAxis;
     s.fromRegister = fromRegister;

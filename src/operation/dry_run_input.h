@@ -13,8 +13,10 @@ namespace klx {
 
 // The dry run of the tables as a download would leave them in the controller: register
 // words through the register encoding, the parameter block through the parameter
-// encoding. Axes to run: those whose register `fromRegister` holds a command. A parameter
-// that could not be written (a position out of range) is named in `problems`.
+// encoding. Axes to run: those whose register `fromRegister` holds a command. `problems`
+// gets first what the download's own checks find (it would ask before writing those
+// tables; the run is of what it writes after Continue), then each parameter that could not
+// be written (a position out of range).
 DryRunSetup dryRunSetup(const ProgramTable &table, const ParamSet &params, bool twoAxis,
                         int fromRegister, QStringList *problems = nullptr);
 

@@ -36,6 +36,11 @@ QString warningText(const DryRunWarning &w, const ProgramTable &table, const Par
             .arg(at)
             .arg(w.reg)
             .arg(w.toReg);
+    case DryRunIssue::CutWhileRunning:
+        return QStringLiteral("no END after %1: cut there while REG %2 (%3) still runs")
+            .arg(at)
+            .arg(w.reg)
+            .arg(table.registerFields(Axis(w.axis), w.reg)[FieldCommand]);
     case DryRunIssue::EmptyRegister:
         return emptyRegisterText(w, table) + QStringLiteral(" at %1").arg(at);
     case DryRunIssue::ProgramError:
@@ -69,9 +74,10 @@ QString formatDryRunTime(qint64 ms)
     return QStringLiteral("%1.%2 s").arg(ms / 1000).arg(ms % 1000, 3, 10, QLatin1Char('0'));
 }
 
-QStringList dryRunReport(const DryRunResult &r, const ProgramTable &table, const ParamSet &params)
+QStringList dryRunReport(const DryRunResult &r, const ProgramTable &table, const ParamSet &params,
+                         const QStringList &problems)
 {
-    QStringList lines;
+    QStringList lines = problems;
     lines << QStringLiteral("Total time: %1").arg(formatDryRunTime(r.totalMs));
     // The one-axis model has no Y to speak of.
     if (table.isTwoAxis())
@@ -83,7 +89,7 @@ QStringList dryRunReport(const DryRunResult &r, const ProgramTable &table, const
     for (const DryRunWarning &w : r.warnings)
         lines << QStringLiteral("%1: %2").arg(w.axis == 0 ? "X" : "Y",
                                               warningText(w, table, params));
-    if (r.warnings.isEmpty())
+    if (r.warnings.isEmpty() && problems.isEmpty())
         lines << QStringLiteral("No problems found.");
     return lines;
 }

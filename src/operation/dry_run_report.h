@@ -10,9 +10,10 @@
 
 namespace klx {
 
-// The lines that say how a dry run went: its total time, then what would go wrong,
-// positions in user units.
-QStringList dryRunReport(const DryRunResult &r, const ProgramTable &table, const ParamSet &params);
+// The lines that say how a dry run went: the `problems` its set-up found, its total time,
+// then what would go wrong, positions in user units.
+QStringList dryRunReport(const DryRunResult &r, const ProgramTable &table, const ParamSet &params,
+                         const QStringList &problems = {});
 // "9.030 s"
 QString formatDryRunTime(qint64 ms);
 

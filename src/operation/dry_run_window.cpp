@@ -101,7 +101,7 @@ void DryRunRun(Session &s)
     r.segments = dryRunSegments(r.result);
     for (Axis axis : {AxisX, AxisY})
         r.unitsPerPulse[axis] = FromPulses(s.params, axis, 1.0);
-    r.lstReport = problems + dryRunReport(r.result, s.program, s.params);
+    r.lstReport = dryRunReport(r.result, s.program, s.params, problems);
     if (!setup.run[0] && !setup.run[1])
         r.lstReport.prepend(r.twoAxis ? QStringLiteral("No axis runs: tick X or Y.")
                                       : QStringLiteral("No axis runs: tick X."));

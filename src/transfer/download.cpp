@@ -46,11 +46,17 @@ bool operatorContinues(TransferContext &t)
 
 // Values the parameter window would refuse (a data file may hold any number); the
 // controller would keep only the bits its registers hold.
-bool paramCheckPasses(TransferContext &t, const QList<Axis> &axes)
+QStringList paramCheckProblems(const ParamSet &params, const QList<Axis> &axes)
 {
     QStringList problems;
     for (Axis axis : axes)
-        problems << paramValueProblems(t.params, axis);
+        problems << paramValueProblems(params, axis);
+    return problems;
+}
+
+bool paramCheckPasses(TransferContext &t, const QList<Axis> &axes)
+{
+    const QStringList problems = paramCheckProblems(t.params, axes);
     if (problems.isEmpty())
         return true;
     t.messageText = problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
@@ -75,6 +81,20 @@ bool downloadProgramPart(TransferContext &t, const QList<Axis> &axes)
     return true;
 }
 
+// The program check asks nothing when it only collects its lines.
+class NoBoxes : public Prompter
+{
+public:
+    Answer message(const MessageBox &) override { return Answer::Ok; }
+    QString chooseFile(const FileDialogRequest &) override { return {}; }
+    int selectModel() override { return -1; }
+    int chooseSaveTarget(const QString &) override { return -1; }
+    PrgErrorChoice showProgramError(const QString &, bool) override
+    {
+        return PrgErrorChoice::Closed;
+    }
+};
+
 } // namespace
 
 bool DownloadData(TransferContext &t, const QString &what, const QString &axis)
@@ -93,6 +113,22 @@ bool DownloadData(TransferContext &t, const QString &what, const QString &axis)
     if (ok && programs && !t.messageText.trimmed().isEmpty())
         t.prompter.showProgramError(t.messageText, false);
     return ok;
+}
+
+QStringList DownloadCheckFindings(const ParamSet &params, const ProgramTable &program, bool twoAxis,
+                                  const QString &what, const QString &axis)
+{
+    QStringList findings;
+    if (what == QLatin1String("All") || what == QLatin1String("Para"))
+        findings << paramCheckProblems(params, transferAxes(axis));
+    if (what == QLatin1String("All") || what == QLatin1String("Prg")) {
+        NoBoxes silent;
+        QString log;
+        CheckProgram({params, twoAxis, silent, log}, program, axis);
+        for (const QString &line : log.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            findings << line.trimmed();
+    }
+    return findings;
 }
 
 } // namespace klx

@@ -1,5 +1,6 @@
 #include "transfer/program_registers.h"
 
+#include "core/numbers.h"
 #include "core/strings.h"
 #include "link/link.h"
 #include "parameter/param_set.h"
@@ -17,11 +18,13 @@ namespace {
 
 // False when the operator stops the upload.
 bool storeRegister(TransferContext &t, Axis axis, int regNo, const RegisterResult &r,
-                   AxisProgram &result)
+                   AxisProgram &result, std::array<quint32, kRegisterCount> *words)
 {
     if (r.accepted()) {
         if (const std::optional<RegisterFields> f = DecodeRegister(r.value)) {
             result[regNo] = *f;
+            if (words)
+                (*words)[regNo] = parseHex(r.value).value_or(kEmptyRegisterWord);
             return true;
         }
     }
@@ -36,13 +39,16 @@ RegisterRequest writeRequest(const TransferContext &t, Axis axis, int regNo)
 
 } // namespace
 
-bool ReadAxisProgram(TransferContext &t, Axis axis, AxisProgram &result)
+bool ReadAxisProgram(TransferContext &t, Axis axis, AxisProgram &result,
+                     std::array<quint32, kRegisterCount> *words)
 {
+    if (words)
+        words->fill(kEmptyRegisterWord);
     RegisterLoop loop;
     loop.count = kRegisterCount;
     loop.requestAt = [axis](int reg) { return RegisterRequest::read(cmd::ixr(axis, reg)); };
     loop.take = [&](int reg, const RegisterResult &r) {
-        return storeRegister(t, axis, reg, r, result);
+        return storeRegister(t, axis, reg, r, result, words);
     };
     const LoopResult end = runRegisterLoop(t.link, *t.progress, loop);
     if (end.end == LoopEnd::NoReply)

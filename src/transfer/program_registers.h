@@ -3,6 +3,8 @@
 #include "core/axis.h"
 #include "program/register_word.h"
 
+#include <array>
+
 namespace klx {
 
 struct TransferContext;
@@ -10,8 +12,10 @@ struct TransferContext;
 // Reads the 64 registers of the axis ("IXR X0".."IXR X3F") into `result`, advancing the
 // progress by one per register. False on a cancel (silently), after three unanswered tries
 // (message 146), or when the operator stops after a register that could not be read. The
-// caller stops polling and clears TransferCancel first.
-bool ReadAxisProgram(TransferContext &t, Axis axis, AxisProgram &result);
+// caller stops polling and clears TransferCancel first. `words`, when given, receives each
+// register's word as read (a register the operator let pass unread keeps the empty word).
+bool ReadAxisProgram(TransferContext &t, Axis axis, AxisProgram &result,
+                     std::array<quint32, kRegisterCount> *words = nullptr);
 
 // The 64 program registers of the axis, from the program table.
 bool DownloadProgram(TransferContext &t, Axis axis);

@@ -5,6 +5,7 @@
 #include "program/program_table.h"
 #include "protocol/machine_state.h"
 #include "protocol/poll_cycle.h"
+#include "transfer/controller_words.h"
 #include "transfer/parameter_registers.h"
 #include "transfer/program_registers.h"
 #include "transfer/progress.h"
@@ -22,6 +23,7 @@ struct UploadRead
 {
     ParamRegisterTexts params[2];
     AxisProgram programs[2];
+    std::array<quint32, kRegisterCount> words[2];
 };
 
 bool readParams(TransferContext &t, const QList<Axis> &axes, UploadRead &read)
@@ -38,7 +40,7 @@ bool readPrograms(TransferContext &t, const QList<Axis> &axes, UploadRead &read)
 {
     t.progress->begin(kMsgProgramUpload, kRegisterCount * int(axes.size()));
     for (Axis axis : axes) {
-        if (!ReadAxisProgram(t, axis, read.programs[axis]))
+        if (!ReadAxisProgram(t, axis, read.programs[axis], &read.words[axis]))
             return false;
     }
     return true;
@@ -62,9 +64,32 @@ void applyPrograms(TransferContext &t, const QList<Axis> &axes, const UploadRead
     t.program.PrgLoading = false;
 }
 
+void keepWords(ControllerWords &words, const QList<Axis> &axes, const UploadRead &read, bool params,
+               bool programs)
+{
+    for (Axis axis : axes) {
+        if (params)
+            words.params[axis] = read.params[axis];
+        if (programs)
+            words.program[axis] = read.words[axis];
+    }
+}
+
 } // namespace
 
 bool UploadData(TransferContext &t, const QString &what, const QString &axis)
+{
+    ControllerWords words;
+    if (!UploadData(t, what, axis, words))
+        return false;
+    const QList<WordMismatch> unkept = compareWords(words, t.params, t.program);
+    if (!unkept.isEmpty())
+        showMessage(t.prompter, unkeptWordsWarning(unkept), Icon::Exclamation);
+    return true;
+}
+
+bool UploadData(TransferContext &t, const QString &what, const QString &axis,
+                ControllerWords &words)
 {
     const bool params = what == QLatin1String("All") || what == QLatin1String("Para");
     const bool programs = what == QLatin1String("All") || what == QLatin1String("Prg");
@@ -81,6 +106,8 @@ bool UploadData(TransferContext &t, const QString &what, const QString &axis)
         applyParams(t, axes, read);
     if (ok && programs)
         applyPrograms(t, axes, read);
+    if (ok)
+        keepWords(words, axes, read, params, programs);
     // The windows take the new values while TransferActive keeps their handlers quiet.
     if (ok)
         t.host.refreshEditors();

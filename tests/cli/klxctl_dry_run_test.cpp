@@ -3,13 +3,15 @@
 
 #include "operation/dry_run_csv.h"
 
+#include <QHash>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 // 10 pulses a unit on both axes; speed multiplier 10, drive speed 1 = 100 (1000 pulses/s),
 // drive speed 2 = 50 (500 pulses/s), post timer 1 = 20 ms; software limits off.
-QByteArray dryRunFile()
+QByteArray dryRunFile(const QHash<int, QString> &replaced = {})
 {
     const QString mode = QStringLiteral("0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 1/ 0/ 0");
     const QString home = QStringLiteral("0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0");
@@ -44,7 +46,10 @@ QByteArray dryRunFile()
         QStringLiteral("04/ X/ ABS/ 0/ 1/ 1/ 0/ 0/  Y/ / / / / "),
         QStringLiteral("05/ X/ END/ / / / / /  Y/ / / / / "),
     };
-    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+    QStringList out = lines;
+    for (auto it = replaced.begin(); it != replaced.end(); ++it)
+        out[it.key()] = it.value();
+    return (out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
 }
 
 class KlxctlDryRun : public ::testing::Test
@@ -115,6 +120,53 @@ TEST_F(KlxctlDryRun, SaysWhenThereIsNothingToRun)
         EXPECT_EQ(r.exitCode, 9) << c.args.join(' ').toStdString() << ::testing::PrintToString(r);
         EXPECT_EQ(r.outLines(), QStringList{c.said}) << c.args.join(' ').toStdString();
     }
+}
+
+// A file the download would refuse or ask about is not passed: the download's checks come
+// first in the report, and the exit code says so.
+TEST_F(KlxctlDryRun, AppliesTheDownloadsChecksFirst)
+{
+    const QString zero = QStringLiteral("0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0/ 0");
+    struct Case
+    {
+        const char *name;
+        QHash<int, QString> replaced; // file lines
+        QString first;
+    };
+    const Case cases[] = {
+        {"zero parameters",
+         {{10, zero}, {18, zero}},
+         "Download check: X Speed Multiplier: 0 (1 - 500)"},
+        {"hexadecimal jump",
+         {{23, "02/ X/ JMP/ 0x10/ / / / /  Y/ / / / / "}},
+         "Download check: REG NO:2 X Please input number."},
+        {"empty jump",
+         {{23, "02/ X/ JMP/ / / / / /  Y/ / / / / "}},
+         "Download check: REG NO:2 X Please input number."},
+        {"beyond 24 bits",
+         {{25, "04/ X/ ABS/ 900000/ 1/ 1/ 0/ 0/  Y/ / / / / "}},
+         "Download check: REG NO:4 X Please input number within the limits."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(k.file("checked.qtd"), dryRunFile(c.replaced)));
+        const CliResult r = k.run({"dry-run", k.file("checked.qtd"), "--axis", "X"});
+        EXPECT_EQ(r.exitCode, 9) << ::testing::PrintToString(r);
+        EXPECT_EQ(r.outLines().value(0), c.first) << ::testing::PrintToString(r);
+        EXPECT_FALSE(r.out.contains("No problems found.")) << ::testing::PrintToString(r);
+    }
+}
+
+TEST_F(KlxctlDryRun, OneMoveLongerThanTheHourIsNoLoop)
+{
+    // 500,000 units are 5,000,000 pulses: 5000 s at 1000 pulses a second.
+    ASSERT_TRUE(writeFile(k.file("long.qtd"),
+                          dryRunFile({{21, "00/ X/ INC/ 500000/ 1/ 0/ 0/ 0/  Y/ / / / / "}})));
+    const CliResult r = k.run({"dry-run", k.file("long.qtd"), "--axis", "X"});
+    EXPECT_EQ(r.exitCode, 9) << ::testing::PrintToString(r);
+    EXPECT_EQ(r.outLines().value(2),
+              "X: no END after 3600.000 s: cut there while REG 0 (INC) still runs")
+        << ::testing::PrintToString(r);
 }
 
 } // namespace

@@ -97,6 +97,9 @@ TEST_F(KlxctlFleet, ListsAndCommandLinesThatCannotBeServedAreRefusedBeforeAnyCon
 {
     const QString dir = ctl.file(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(dir));
+    // DIR/NAME.qtd cannot be written: told before the controller is read.
+    const QByteArray longLine = QByteArray(300, 'a') + " /dev/x\n";
+    const char *const longName = longLine.constData();
     struct Case
     {
         const char *listText; // nullptr: the list is not written
@@ -109,6 +112,7 @@ TEST_F(KlxctlFleet, ListsAndCommandLinesThatCannotBeServedAreRefusedBeforeAnyCon
         {"# none\n\n", {"upload", dir}, 6, "lists no controller"},
         {"a /dev/x\nA /dev/y\n", {"upload", dir}, 6, "line3.txt:2: the name A is listed twice"},
         {"../a /dev/x\n", {"upload", dir}, 6, "the name ../a cannot name a file"},
+        {longName, {"upload", dir}, 6, "line3.txt:1: the name aaaaaaaaaaaaaaaaaaaa... is too long"},
         {"a /dev/x\n", {"upload", ctl.file("missing")}, 6, "is not a folder"},
         {"a /dev/x\n", {"info"}, 2, "--devices takes one command"},
         {"a /dev/x\n", {"upload", dir, "verify", dir}, 2, "--devices takes one command"},

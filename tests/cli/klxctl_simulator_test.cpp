@@ -307,8 +307,13 @@ TEST_F(KlxctlSimulator, DownloadRefusesProgramsThatFailTheCheckUnlessForced)
 
     const CliResult forced = sim({QStringLiteral("--force"), QStringLiteral("download"), file,
                                   QStringLiteral("upload"), back});
-    EXPECT_EQ(forced.exitCode, 0) << ::testing::PrintToString(forced);
+    // JMP 99 was written as it encodes; its word carries bits a JMP target does not keep, so
+    // the backup of it is no faithful one.
+    EXPECT_EQ(forced.exitCode, 10) << ::testing::PrintToString(forced);
     EXPECT_TRUE(forced.err.contains(QStringLiteral("REG NO:1"))) << forced.err.toStdString();
+    EXPECT_TRUE(forced.err.contains(QStringLiteral("X REG 1 holds C5000063; a download writes "
+                                                   "C5000023")))
+        << forced.err.toStdString();
     EXPECT_TRUE(bodyLines(readFile(back)).contains(bad[21])); // register 0 was written
 }
 

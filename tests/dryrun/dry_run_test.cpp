@@ -168,6 +168,14 @@ TEST(DryRun, EndlessLoopsAreCutAtTheBound)
     EXPECT_EQ(std::tie(r.warnings[0].reg, r.warnings[0].toReg), std::make_tuple(1, 2));
     EXPECT_EQ(r.totalMs, 12000);
     EXPECT_NEAR(r.samples.last().position[0], 10000, 10);
+
+    // One move that outlasts the bound is no loop: cut while its register runs.
+    DryRunSetup longMove = setupX({kNop, inc(100000)});
+    longMove.timeLimitMs = 5000;
+    r = runDryRun(longMove);
+    ASSERT_EQ(r.warnings.size(), 1);
+    EXPECT_EQ(r.warnings[0].issue, DryRunIssue::CutWhileRunning);
+    EXPECT_EQ(std::tie(r.warnings[0].reg, r.warnings[0].toReg), std::make_tuple(1, -1));
 }
 
 TEST(DryRun, EmptyRegistersAndRefusedWordsAreReported)

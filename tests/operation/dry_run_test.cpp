@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace klx {
 namespace {
 
@@ -136,6 +138,70 @@ TEST_F(DryRunTable, PathRoundTripsThroughCsv)
         EXPECT_FALSE(readDryRunCsv(bad, &error));
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+// What a download refuses is reported first, never "No problems found.": the run that
+// follows is of the words the download would write after Continue.
+TEST_F(DryRunTable, ReportsWhatTheDownloadsChecksFindFirst)
+{
+    for (int a = 0; a < 2; ++a) {
+        params.ParamTable[14][a] = 1000; // limits within the 24 bits at 10 pulses a unit
+        params.ParamTable[15][a] = -1000;
+    }
+    struct Case
+    {
+        const char *name;
+        std::function<void(ProgramTable &, ParamSet &)> change;
+        QString firstProblem; // empty: none
+    };
+    const Case cases[] = {
+        {"valid", [](ProgramTable &, ParamSet &) {}, {}},
+        {"hexadecimal jump",
+         [](ProgramTable &t, ParamSet &) {
+             t.setRegisterFields(AxisX, 3, fields({"JMP", "0x10"}));
+         },
+         "Download check: REG NO:3 X Please input number."},
+        {"empty jump",
+         [](ProgramTable &t, ParamSet &) {
+             t.setRegisterFields(AxisX, 3, fields({"JMP", ""}));
+         },
+         "Download check: REG NO:3 X Please input number."},
+        {"beyond 24 bits",
+         [](ProgramTable &t, ParamSet &) {
+             t.setRegisterFields(AxisX, 5, fields({"ABS", "900000", "2", "1", "0", "0"}));
+         },
+         "Download check: REG NO:5 X Please input number within the limits."},
+        {"zero parameters",
+         [](ProgramTable &, ParamSet &p) {
+             for (int row = 0; row < kParamRows; ++row)
+                 p.ParamTable[row][AxisX] = p.ParamTable[row][AxisY] = 0;
+         },
+         "Download check: X Speed Multiplier: 0 (1 - 500)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramTable t = table;
+        ParamSet p = params;
+        c.change(t, p);
+        QStringList problems;
+        const DryRunResult r = runDryRun(dryRunSetup(t, p, true, 0, &problems));
+        const QStringList report = dryRunReport(r, t, p, problems);
+        EXPECT_EQ(problems.value(0), c.firstProblem);
+        EXPECT_EQ(report.contains("No problems found."), c.firstProblem.isEmpty());
+        if (!c.firstProblem.isEmpty()) {
+            EXPECT_EQ(report.first(), c.firstProblem);
+        }
+    }
+}
+
+TEST_F(DryRunTable, OneLongMoveCutByTheTimeBoundIsNoLoop)
+{
+    table.setRegisterFields(AxisX, 0, fields({"ABS", "50000", "1", "0", "0", "0"})); // 500 s
+    DryRunSetup s = dryRunSetup(table, params, true, 0);
+    s.run = {true, false};
+    s.timeLimitMs = 2000;
+    const QStringList report = dryRunReport(runDryRun(s), table, params);
+    EXPECT_EQ(report.last(), "X: no END after 2.000 s: cut there while REG 0 (ABS) still runs");
 }
 
 } // namespace

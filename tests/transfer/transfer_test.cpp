@@ -1,5 +1,7 @@
+#include "core/numbers.h"
 #include "core/strings.h"
 #include "operation/prog_bar.h"
+#include "parameter/param_registers.h"
 #include "support/link_fixture.h"
 #include "support/qt_print.h"
 #include "support/wait_for.h"
@@ -8,6 +10,8 @@
 #include "transfer/upload.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace klx;
 
@@ -281,3 +285,67 @@ TEST_F(TransferTest, OneAxisDownloadWritesOnlyX)
 }
 
 } // namespace
+
+// Words outside what the tables hold (another program's, a raw line's, other firmware's):
+// the upload names each one a download would write back differently; words the tables hold
+// pass without a word.
+TEST_F(TransferTest, UploadNamesEveryWordTheTablesCannotGiveBack)
+{
+    struct Case
+    {
+        int axis;
+        int reg32;
+        quint32 word;
+        const char *named; // empty: held faithfully
+    };
+    const Case cases[] = {
+        {AxisX, 0, 0xE5123456u, "X REG 0 holds E5123456; a download writes FFFFFFFF"},
+        {AxisX, 1, 0xC5000040u, "X REG 1 holds C5000040; a download writes C5000000"},
+        {AxisX, 2, 0x80000000u, "X REG 2 holds 80000000; a download writes FFFFFFFF"},
+        {AxisY, 3, 0xC8FFFFFFu, "Y REG 3 holds C8FFFFFF; a download writes C800FFFF"},
+        {AxisY, 4, 0x40000000u, "Y REG 4 holds 40000000; a download writes 00000000"}, // Both
+        {AxisX, 5, 0x7EFFFFFFu, ""},
+        {AxisX, 6, 0xC5000005u, ""},
+        {AxisX, 0x74, 0x01902001u, "X parameter register E8 holds 2001; a download writes 0001"},
+        {AxisY, 0x72, 0x000020C0u, "Y parameter register E4 holds 20C0; a download writes 2000"},
+        {AxisY, 0x7B, 0x00800000u, ""}, // a position comes back in 24 bits
+    };
+    ParamSet defaults;
+    for (int axis = 0; axis < 2; ++axis) {
+        for (int reg16 : ParamDownloadRegisters()) {
+            const qint32 v = *ParamRegisterValue(defaults, Axis(axis), reg16).pulses;
+            quint32 &r = ctl.regs[axis][reg16 / 2];
+            if (isPositionRegister(reg16))
+                r = toTwosComplement32(v);
+            else
+                r = reg16 % 2 ? (r & 0xFFFFu) | quint32(v) << 16 : (r & 0xFFFF0000u) | quint32(v);
+        }
+    }
+    QStringList named;
+    for (const Case &c : cases) {
+        ctl.regs[c.axis][c.reg32] = c.word;
+        if (*c.named)
+            named << c.named;
+    }
+    ASSERT_TRUE(UploadData(s.transfer, "All", "All"));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].icon, Icon::Exclamation);
+    QStringList lines = prompter.shown[0].text.split('\n');
+    ASSERT_FALSE(lines.isEmpty());
+    lines.removeFirst();
+    std::sort(named.begin(), named.end());
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, named);
+}
+
+TEST_F(TransferTest, TheWarningNamesTheFirstWordsAndCountsTheRest)
+{
+    for (int reg = 0; reg < 20; ++reg)
+        ctl.regs[AxisX][reg] = 0x80000000u;
+    ASSERT_TRUE(UploadData(s.transfer, "Prg", "X"));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    const QStringList lines = prompter.shown[0].text.split('\n');
+    EXPECT_EQ(lines.size(), 1 + 8 + 1);
+    EXPECT_EQ(lines[1], "X REG 0 holds 80000000; a download writes FFFFFFFF");
+    EXPECT_EQ(lines.last(), "... and 12 more.");
+}
