@@ -15,7 +15,7 @@ enum ExitCode : int
     ExitProgramErrors = 7,  // download refused: the programs fail the check (see --force)
     ExitMalformedReply = 8, // the controller answered, but not with a readable value
     ExitDryRunProblems = 9, // the dry run found something that would go wrong
-    ExitInterrupted = 130,  // SIGINT or SIGTERM ended a transfer
+    ExitInterrupted = 130,  // SIGINT, SIGTERM or SIGHUP ended a transfer, or the trace failed
 };
 
 } // namespace klxctl

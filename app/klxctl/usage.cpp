@@ -31,7 +31,9 @@ QString exitCodesText()
         "Exit codes: 0 done, 1 differences found, 2 bad command line, 3 no controller,\n"
         "4 device cannot be opened, 5 no answer during a command, 6 file error,\n"
         "7 programs fail the check (download without --force), 8 malformed reply from the\n"
-        "controller, 9 the dry run found problems, 130 interrupted.\n");
+        "controller, 9 the dry run found problems, 130 interrupted (SIGINT, SIGTERM, SIGHUP)\n"
+        "or the trace failed. A --trace target that cannot take the trace (a pipe no program\n"
+        "reads, a full device) ends the run with 6 before anything is sent.\n");
 }
 
 } // namespace klxctl
