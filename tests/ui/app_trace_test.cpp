@@ -1,6 +1,7 @@
 // klx --trace FILE on targets that cannot take the trace: told at once instead of waiting
 // for a reader, and a reader that goes away is told too, while klx goes on.
 #include "application.h"
+#include "sim/core/controller.h"
 #include "support/scripted_prompter.h"
 #include "support/wait_for.h"
 

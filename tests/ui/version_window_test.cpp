@@ -24,8 +24,9 @@ TEST(VersionWindow, FirmwareTextWithMarkupIsShownAsPlainText)
     EXPECT_TRUE(version->text().startsWith(QStringLiteral("Version : QT850KW <h1>V9</h")))
         << version->text().toStdString();
     for (const QLabel *label : about.findChildren<QLabel *>()) {
-        if (!label->text().isEmpty())
+        if (!label->text().isEmpty()) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+        }
     }
 }
 
