@@ -113,6 +113,12 @@ void Application::openTraceFile()
     traceFile_ = std::make_unique<WireTraceFile>(s_->link.trace(), options_.trace);
     if (!traceFile_->isOpen())
         showMessage(s_->prompter, traceFile_->error(), Icon::Exclamation);
+    // A trace that breaks off later (its reader went away, a full disk) is told once; klx
+    // goes on without it.
+    connect(
+        traceFile_.get(), &WireTraceFile::failed, this,
+        [this](const QString &error) { showMessage(s_->prompter, error, Icon::Exclamation); },
+        Qt::QueuedConnection);
 }
 
 void Application::showCommunicationWindow()

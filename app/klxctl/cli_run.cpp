@@ -111,6 +111,20 @@ void attachPort(Session &s, Backing &b, Terminal &terminal)
     s.state.PortName = QStringLiteral("COM%1").arg(ApplyDeviceOption(s, SimPort::kDeviceName));
 }
 
+// A trace that can no longer be written ends the run as Ctrl-C would: a transfer is
+// cancelled and says what it left behind. Queued: the failure comes from inside the link.
+void stopOnTraceFailure(WireTraceFile &trace, Terminal &terminal, StopSignals &stop, bool &told)
+{
+    QObject::connect(
+        &trace, &WireTraceFile::failed, &stop,
+        [&terminal, &stop, &told](const QString &error) {
+            terminal.message(error);
+            told = true;
+            stop.requestStop();
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
 ExitCode runCli(const CliOptions &options)
@@ -123,19 +137,27 @@ ExitCode runCli(const CliOptions &options)
     LoadSettings(s);
     attachPort(s, backing, terminal);
     std::unique_ptr<WireTraceFile> trace;
+    bool traceFailureTold = false;
     if (!options.trace.isEmpty()) {
         trace = std::make_unique<WireTraceFile>(s.link.trace(), options.trace);
         if (!trace->isOpen()) {
             terminal.message(trace->error());
             return ExitFileError;
         }
+        stopOnTraceFailure(*trace, terminal, stop, traceFailureTold);
     }
     CliContext c{options, terminal, prompter, s, stop, {}, {}};
-    const ExitCode result = runCommands(c);
+    ExitCode result = runCommands(c);
     if (const std::optional<HeldError> e = prompter.takeHeldError())
         terminal.message(QStringLiteral("error %1: %2").arg(e->number).arg(e->description));
     s.poll.stopPolling();
     s.link.ClosePort();
+    if (trace && !trace->isOpen()) {
+        if (!traceFailureTold) // failed after the last command
+            terminal.message(trace->error());
+        if (result == ExitOk)
+            result = ExitInterrupted;
+    }
     return result;
 }
 

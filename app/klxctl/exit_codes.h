@@ -16,7 +16,7 @@ enum ExitCode : int
     ExitMalformedReply = 8, // the controller answered, but not with a readable value
     ExitDryRunProblems = 9, // the dry run found something that would go wrong
     ExitUnkeptWords = 10,   // the controller holds words a data file cannot hold
-    ExitInterrupted = 130,  // SIGINT or SIGTERM ended a transfer
+    ExitInterrupted = 130,  // SIGINT, SIGTERM or SIGHUP ended a transfer, or the trace failed
 };
 
 } // namespace klxctl

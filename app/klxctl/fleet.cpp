@@ -18,7 +18,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <memory>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace klxctl {
 
@@ -90,9 +93,33 @@ void collect(FleetRun &run)
         run.errLines << line.remove(prefix);
 }
 
+// The files of the backup are its own: a symbolic link in their place (even one that leads
+// nowhere yet) would have the upload write wherever it points.
+QString linkProblem(const QString &file)
+{
+    return QFileInfo(file).isSymLink()
+               ? QStringLiteral("%1 is a symbolic link; the backup reads and writes only files "
+                                "of its own in the folder")
+                     .arg(file)
+               : QString();
+}
+
+// The child ends with this process: when it dies (even by SIGKILL), the child gets SIGTERM
+// and ends as an interrupted klxctl does, so no orphan goes on writing. Runs in the child
+// between fork and exec.
+void endWithParent(QProcess &process)
+{
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) // the parent died before the line above took effect
+            ::_exit(ExitInterrupted);
+    });
+}
+
 QString resultText(const FleetRun &run, bool upload)
 {
-    if (!run.process)
+    if (!run.process && run.exitCode == -1)
         return QStringLiteral("not started");
     switch (run.exitCode) {
     case ExitOk:
@@ -189,7 +216,15 @@ bool runAll(QList<FleetRun *> &runs, const CliOptions &o, const QString &speed, 
     const auto startNext = [&](const auto &self) -> void {
         while (running < o.jobs && next < runs.size()) {
             FleetRun &run = *runs[next++];
+            const QString file = QDir(dir).filePath(run.entry.name + QStringLiteral(".qtd"));
+            if (const QString problem = linkProblem(file); !problem.isEmpty()) {
+                run.errLines << problem;
+                run.exitCode = ExitFileError;
+                run.done = true;
+                continue;
+            }
             run.process = std::make_unique<QProcess>();
+            endWithParent(*run.process);
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             // A store of its own: the children do not write the user's saved port and speed.
             const QString store = stores.filePath(run.entry.name);
@@ -197,8 +232,7 @@ bool runAll(QList<FleetRun *> &runs, const CliOptions &o, const QString &speed, 
             env.insert(QStringLiteral("XDG_CONFIG_HOME"), store);
             run.process->setProcessEnvironment(env);
             run.process->setProgram(QCoreApplication::applicationFilePath());
-            run.process->setArguments(childArguments(
-                o, run, speed, QDir(dir).filePath(run.entry.name + QStringLiteral(".qtd"))));
+            run.process->setArguments(childArguments(o, run, speed, file));
             run.process->setStandardInputFile(QProcess::nullDevice());
             QObject::connect(run.process.get(), &QProcess::finished, &loop,
                              [&, r = &run](int code, QProcess::ExitStatus status) {
@@ -277,9 +311,9 @@ ExitCode runFleet(const CliOptions &options)
         if (r->exitCode == ExitOk)
             ++ok;
         else if (result == ExitOk)
-            result = !r->process       ? ExitInterrupted
-                     : r->exitCode > 0 ? ExitCode(r->exitCode)
-                                       : ExitNoAnswer;
+            result = r->exitCode == -1 && !r->process ? ExitInterrupted
+                     : r->exitCode > 0                ? ExitCode(r->exitCode)
+                                                      : ExitNoAnswer;
     }
     if (!complete)
         result = ExitInterrupted;

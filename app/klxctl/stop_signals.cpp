@@ -24,8 +24,9 @@ void install(void (*handler)(int))
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &sa, nullptr);
-    ::sigaction(SIGTERM, &sa, nullptr);
+    // SIGHUP: the terminal or the remote login went away; a transfer ends as on Ctrl-C.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &sa, nullptr);
 }
 
 } // namespace
@@ -55,6 +56,11 @@ void StopSignals::onPipe()
     char buffer[16];
     while (::read(gPipe[0], buffer, sizeof buffer) > 0) {
     }
+    requestStop();
+}
+
+void StopSignals::requestStop()
+{
     received_ = true;
     emit stopRequested();
 }

@@ -6,8 +6,9 @@ class QSocketNotifier;
 
 namespace klxctl {
 
-// SIGINT and SIGTERM delivered into the event loop (through a pipe written by the signal
-// handler), so a running transfer can be cancelled and watch can end cleanly. One instance.
+// SIGINT, SIGTERM and SIGHUP delivered into the event loop (through a pipe written by the
+// signal handler), so a running transfer can be cancelled and watch can end cleanly. One
+// instance.
 class StopSignals : public QObject
 {
     Q_OBJECT
@@ -16,6 +17,8 @@ public:
     ~StopSignals() override;
 
     bool received() const { return received_; }
+    // Ends the run as a stop signal would (a trace that can no longer be written).
+    void requestStop();
 
 signals:
     void stopRequested();

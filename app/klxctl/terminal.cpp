@@ -1,5 +1,7 @@
 #include "terminal.h"
 
+#include "core/printable_text.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -19,16 +21,21 @@ void put(FILE *stream, const QString &text)
 Terminal::Terminal(bool quiet) : quiet_(quiet), progressOn_(!quiet && ::isatty(STDERR_FILENO) == 1)
 {}
 
+// Results and messages carry the controller's text (its firmware text, replies): a control
+// character in it is shown escaped, so a controller cannot drive the terminal.
 void Terminal::out(const QString &line)
 {
     endProgress();
-    put(stdout, line + QLatin1Char('\n'));
+    put(stdout, klx::escapeControls(line) + QLatin1Char('\n'));
 }
 
 void Terminal::message(const QString &text)
 {
     endProgress();
-    put(stderr, QStringLiteral("klxctl: ") + text + QLatin1Char('\n'));
+    put(stderr, QStringLiteral("klxctl: ") +
+                    klx::escapeControls(
+                        QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), true) +
+                    QLatin1Char('\n'));
 }
 
 void Terminal::note(const QString &text)

@@ -12,9 +12,9 @@ class Terminal
 public:
     explicit Terminal(bool quiet);
 
-    // A result line on standard output.
+    // A result line on standard output; control characters in it are shown escaped.
     void out(const QString &line);
-    // "klxctl: " + text on standard error.
+    // "klxctl: " + text on standard error, likewise (its line breaks kept).
     void message(const QString &text);
     // A message saying what was done; none with --quiet.
     void note(const QString &text);

@@ -33,7 +33,9 @@ QString exitCodesText()
         "that awaits one), 6 file error, 7 programs fail the check (download without\n"
         "--force), 8 malformed reply from the controller, 9 the dry run found problems or\n"
         "nothing to run, 10 the controller holds words a data file cannot hold (upload,\n"
-        "verify), 130 interrupted (Ctrl-C or SIGTERM, watch included).\n");
+        "verify), 130 interrupted (SIGINT, SIGTERM, SIGHUP; watch included) or the trace\n"
+        "failed. A --trace target that cannot take the trace (a pipe no program reads, a full\n"
+        "device) ends the run with 6 before anything is sent.\n");
 }
 
 } // namespace klxctl

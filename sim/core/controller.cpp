@@ -72,7 +72,7 @@ Model Controller::model() const
 
 QString Controller::versionText() const
 {
-    return QString::fromLatin1(replies::version(model()));
+    return QString::fromLatin1(replies::version(model(), machine_->firmwareText()));
 }
 
 void Controller::setLineSpeed(int baud)
@@ -104,6 +104,11 @@ void Controller::setPacing(bool on)
 bool Controller::pacing() const
 {
     return transmitter_->pacing();
+}
+
+void Controller::setFirmwareText(const QByteArray &text)
+{
+    machine_->setFirmwareText(text);
 }
 
 void Controller::setAcceleration(bool on)

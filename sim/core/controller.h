@@ -38,6 +38,9 @@ public:
     void setPacing(bool on);
     bool pacing() const;
     void setAcceleration(bool on); // ramps by the acceleration and deceleration rates
+    // What the "VER" reply says after the model instead of "Ver1.20" (any bytes, cut to the
+    // firmware field: 9 characters after "QT850KW "), for tests of odd firmware texts.
+    void setFirmwareText(const QByteArray &text);
     bool acceleration() const;
 
     // Bytes written by the host at the host port's speed. Never emits inside this call.

@@ -47,7 +47,7 @@ Result Interpreter::query(QByteArrayView keyword, Args args)
 {
     if (args.isEmpty()) {
         if (keyword == "VER")
-            return done(replies::version(m_.model()));
+            return done(replies::version(m_.model(), m_.firmwareText()));
         if (keyword == "POS")
             return done(replies::positions(m_));
         if (keyword == "SPD")

@@ -2,7 +2,10 @@
 
 #include "axisunit.h"
 #include "registerfile.h"
+#include "replies.h"
 #include "types.h"
+
+#include <QByteArray>
 
 #include <array>
 
@@ -34,6 +37,8 @@ public:
 
     void setAcceleration(bool on);
     bool acceleration() const { return acceleration_; }
+    void setFirmwareText(const QByteArray &text) { firmware_ = text; }
+    const QByteArray &firmwareText() const { return firmware_; }
     void setLayout(int axis, const MachineLayout &layout);
 
     // Operator commands.
@@ -78,6 +83,7 @@ private:
     Model model_;
     qint64 now_ = 0;
     bool acceleration_ = false;
+    QByteArray firmware_ = kFirmwareText;
     std::array<AxisUnit, kAxisCount> units_;
     std::array<RegisterFile, kAxisCount> regs_;
     std::array<RegisterFile, kAxisCount> committed_;

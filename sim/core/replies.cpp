@@ -7,8 +7,6 @@ namespace klxsim::replies {
 
 namespace {
 
-constexpr char kFirmware[] = "Ver1.20";
-
 QByteArray modelName(Model model)
 {
     switch (model) {
@@ -29,10 +27,10 @@ QByteArray axisPrefix(const char *name, int axis)
 
 } // namespace
 
-QByteArray version(Model model)
+QByteArray version(Model model, const QByteArray &firmware)
 {
     // Characters 5 to 21 carry the firmware text, 22 the axis code and 24 the USB code.
-    QByteArray text = modelName(model) + ' ' + kFirmware;
+    QByteArray text = modelName(model) + ' ' + firmware;
     text = text.leftJustified(17, ' ', true);
     const char axes = model == Model::QT850KW ? '2' : '1';
     const char usb = model == Model::QT830K ? '0' : '1';

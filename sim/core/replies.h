@@ -8,10 +8,13 @@ namespace klxsim {
 
 class Machine;
 
+inline constexpr char kFirmwareText[] = "Ver1.20";
+
 // The reply lines of the status and identification queries, without CR.
 namespace replies {
 
-QByteArray version(Model model);
+// The firmware text fills the firmware field after the model (cut to fit it).
+QByteArray version(Model model, const QByteArray &firmware = kFirmwareText);
 QByteArray positions(const Machine &m);
 QByteArray speeds(const Machine &m);
 QByteArray currentRegister(const Machine &m, int axis);

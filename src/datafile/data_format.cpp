@@ -1,6 +1,7 @@
 #include "datafile/data_format.h"
 
 #include "core/numbers.h"
+#include "core/printable_text.h"
 #include "parameter/scaling.h"
 
 #include <QLocale>
@@ -92,7 +93,9 @@ QString dataFileHeader(const QString &modelName, const QString &firmwareVersion,
                        const QDateTime &when)
 {
     const QLocale c = QLocale::c();
-    return QStringLiteral("# ") + modelName + QLatin1Char('-') + firmwareVersion +
+    // The firmware text is the controller's: a control character in it would break the line
+    // or reach a terminal that shows the file.
+    return QStringLiteral("# ") + modelName + QLatin1Char('-') + escapeControls(firmwareVersion) +
            QStringLiteral(" Data File   ") + c.toString(when.date(), QStringLiteral("dd-MMM-yy")) +
            QStringLiteral("  ") + c.toString(when.time(), QStringLiteral("HH:mm"));
 }

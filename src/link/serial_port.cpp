@@ -40,7 +40,12 @@ PortError SerialPort::open(const QString &device, const QString &settings)
         return {OpenFailure::AlreadyOpen, kErrAlreadyOpen, QStringLiteral("Port already open")};
     if (!QFileInfo::exists(device))
         return noDevice(device);
-    port_.setPortName(device);
+    // The lock file is named after the device path: a symbolic link (a /dev/serial/by-id
+    // name, a link of one's own) would get a lock of its own, and as root the exclusive
+    // mode of the first opener does not keep a second one out. The real path locks the
+    // device itself.
+    const QString real = QFileInfo(device).canonicalFilePath();
+    port_.setPortName(real.isEmpty() ? device : real);
     if (!port_.open(QIODevice::ReadWrite))
         return openFailure(device);
     device_ = device;

@@ -1,5 +1,7 @@
 #include "link/wire_trace.h"
 
+#include "core/printable_text.h"
+
 #include <algorithm>
 
 // Off unless asked for (QT_LOGGING_RULES="klx.wire.debug=true"): the trace is debug output.
@@ -99,14 +101,17 @@ QString wireNote(const WireEntry &e)
 
 QString formatWireLine(const WireEntry &e)
 {
+    // The line is the controller's: shown escaped, it cannot drive a terminal that shows
+    // the trace, and a stray CR cannot hide what came before it.
+    const QString text = escapeControls(e.text);
     QString line = QStringLiteral("%1 %2 %3 %4")
                        .arg(wireTimeText(e.timeNs), 12)
                        .arg(wireDirText(e.dir))
                        .arg(e.bps, 6)
-                       .arg(e.text);
+                       .arg(text);
     const QString note = wireNote(e);
     if (!note.isEmpty())
-        line += QString(std::max(1, 24 - int(e.text.size())), QLatin1Char(' ')) +
+        line += QString(std::max(1, 24 - int(text.size())), QLatin1Char(' ')) +
                 QStringLiteral("# ") + note;
     return line;
 }

@@ -33,6 +33,9 @@ void renderButton(QAbstractButton *b, const Control &c, bool checkable)
 void renderLabel(QLabel *l, const Control &c)
 {
     renderState(l, c);
+    // A record's text is plain: text from the controller must not be read as markup.
+    if (l->textFormat() != Qt::PlainText)
+        l->setTextFormat(Qt::PlainText);
     if (l->text() != c.text)
         l->setText(c.text);
 }

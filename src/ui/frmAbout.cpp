@@ -29,6 +29,7 @@ frmAbout::frmAbout(const Session &s, QWidget *parent)
     grid->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
     auto *title = new QLabel(s.state.ProductName, this);
     title->setObjectName(QStringLiteral("lblTitle"));
+    title->setTextFormat(Qt::PlainText);
     QFont f = title->font();
     f.setPointSizeF(f.pointSizeF() * 1.6);
     f.setBold(true);
@@ -38,6 +39,7 @@ frmAbout::frmAbout(const Session &s, QWidget *parent)
     for (int i = 0; i < 2; ++i) {
         auto *l = new QLabel(lines[i], this);
         l->setObjectName(QStringLiteral("lblVersion(%1)").arg(i));
+        l->setTextFormat(Qt::PlainText); // the controller's text, never read as markup
         grid->addWidget(l, 1 + i, 1);
     }
     auto *ok = new QPushButton(QStringLiteral("OK"), this);

@@ -118,6 +118,7 @@ QLabel *frmMain::label(QWidget *parent, const QString &name, const QString &text
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
     return l;
 }
 

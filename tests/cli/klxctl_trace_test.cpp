@@ -1,8 +1,17 @@
 #include "cli/cli_process.h"
+#include "cli/klx_sim.h"
+#include "cli/pty_controller.h"
+#include "cli/sample_data.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +89,79 @@ TEST_F(KlxctlTrace, RefusesATraceItCannotWriteOrUseWithAList)
         EXPECT_EQ(r.exitCode, c.exitCode) << ::testing::PrintToString(r);
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.message))) << r.err.toStdString();
     }
+}
+
+// A FIFO that no program reads and a device that takes nothing: klxctl says so at once, with
+// exit 6, before a single byte goes to the controller; it never waits for a reader.
+TEST_F(KlxctlTrace, TraceTargetThatCannotTakeTheTraceIsRefusedBeforeAnythingIsSent)
+{
+    const QString fifo = ctl.file(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    struct Case
+    {
+        QString target;
+        QString message;
+    };
+    const QList<Case> cases{
+        {fifo,
+         QStringLiteral("cannot write the trace to %1: no program reads from the pipe").arg(fifo)},
+        {QStringLiteral("/dev/full"), QStringLiteral("cannot write the trace to /dev/full: %1")
+                                          .arg(QString::fromLocal8Bit(std::strerror(ENOSPC)))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        PtyController pty;
+        ASSERT_TRUE(pty.ok());
+        const CliResult r =
+            pty.run(ctl, {QStringLiteral("--trace"), c.target, QStringLiteral("info")});
+        EXPECT_FALSE(r.crashed);
+        EXPECT_EQ(r.exitCode, 6) << ::testing::PrintToString(r);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_TRUE(pty.controller.receivedLines().isEmpty());
+    }
+}
+
+// The program reading the trace goes away in the middle of a download (--trace /dev/stdout
+// | head): klxctl says so and ends as an interrupted download does, instead of dying of
+// SIGPIPE without a word.
+TEST_F(KlxctlTrace, ReaderThatGoesAwayEndsTheDownloadAsAnInterruption)
+{
+    KlxSim sim;
+    ASSERT_TRUE(sim.start(
+        {QStringLiteral("--trace"), QStringLiteral("--turnaround"), QStringLiteral("20")}));
+    const QString f = ctl.file(QStringLiteral("sample.qtd"));
+    ASSERT_TRUE(writeFile(f, dataFileBytes(sampleLines())));
+    const QString fifo = ctl.file(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const int reader = ::open(fifo.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    QProcess p;
+    ctl.prepare(p, {QStringLiteral("--device"), sim.device, QStringLiteral("--trace"), fifo,
+                    QStringLiteral("download"), f});
+    QElapsedTimer clock;
+    clock.start();
+    p.start();
+    QByteArray traced;
+    const bool writing = waitFor(
+        [&] {
+            char buffer[4096];
+            ssize_t n = 0;
+            while ((n = ::read(reader, buffer, sizeof buffer)) > 0)
+                traced.append(buffer, n);
+            return traced.contains(" IXS ") || p.state() == QProcess::NotRunning;
+        },
+        Klxctl::kRunMs);
+    ::close(reader);
+    ASSERT_TRUE(writing && traced.contains(" IXS ")) << traced.toStdString();
+    const CliResult r = Klxctl::finish(p, clock);
+    EXPECT_FALSE(r.crashed) << ::testing::PrintToString(r);
+    EXPECT_EQ(r.exitCode, 130) << ::testing::PrintToString(r);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("cannot write the trace to %1: %2")
+                                   .arg(fifo, QString::fromLocal8Bit(std::strerror(EPIPE)))))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("download interrupted; the controller now holds a "
+                                              "mix of old and new data: repeat the download")))
+        << r.err.toStdString();
 }
 
 } // namespace

@@ -7,6 +7,12 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace klx;
 
 namespace {
@@ -185,6 +191,9 @@ TEST(WireTraceFormat, TextLineHasTimeDirectionSpeedTextAndNote)
          "       0.000 ->   9600 SET X"},
         {{0, WireDir::Event, WireMark::PortError, false, 38400, -1, "401", "Break"},
          "       0.000 --  38400 401                     # port error, Break"},
+        // A reply with an escape sequence and a CR in it, as the controller sent it.
+        {{0, WireDir::Received, WireMark::None, false, 9600, -1, "VER \x1b]0;pw\x07\rQT", {}},
+         "       0.000 <-   9600 VER \\x1B]0;pw\\x07\\x0DQT"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(formatWireLine(c.entry), QString::fromLatin1(c.line));
@@ -227,12 +236,63 @@ TEST_F(WireTraceTest, TraceFileHasEveryLineAsSoonAsItIsTraced)
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(written.readAll()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("# open, 9600,n,8,1")));
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" ->   9600 SET X")));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(" -- ")));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("trace begins")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("# open, 9600,n,8,1")));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" ->   9600 SET X")));
     const WireTraceFile bad(s.link.trace(), dir.path() + QStringLiteral("/no/such/folder/t"));
     EXPECT_FALSE(bad.isOpen());
     EXPECT_TRUE(bad.error().contains(QStringLiteral("no/such/folder")));
+}
+
+// A target that cannot take the trace is known when the file is opened, before anything
+// goes over the wire; none of them is waited on.
+TEST_F(WireTraceTest, TargetThatCannotTakeTheTraceIsRefusedAtOnce)
+{
+    const QString fifo = dir.path() + QStringLiteral("/fifo");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    struct Case
+    {
+        QString path;
+        QString error;
+    };
+    const QList<Case> cases{
+        {fifo, QStringLiteral("no program reads from the pipe")},
+        {QStringLiteral("/dev/full"), QString::fromLocal8Bit(std::strerror(ENOSPC))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const WireTraceFile file(s.link.trace(), c.path);
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_EQ(file.error(),
+                  QStringLiteral("cannot write the trace to %1: %2").arg(c.path, c.error));
+    }
+}
+
+// The reader of a pipe goes away (klxctl --trace /dev/stdout | head): the trace ends with a
+// word, once, and the program lives on (no SIGPIPE).
+TEST_F(WireTraceTest, PipeWhoseReaderGoesAwayEndsTheTraceWithAWord)
+{
+    const QString fifo = dir.path() + QStringLiteral("/fifo");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const int reader = ::open(fifo.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    WireTraceFile file(s.link.trace(), fifo);
+    ASSERT_TRUE(file.isOpen()) << file.error().toStdString();
+    QStringList failures;
+    QObject::connect(&file, &WireTraceFile::failed,
+                     [&failures](const QString &error) { failures << error; });
+    goOnline();
+    char buffer[4096];
+    EXPECT_GT(::read(reader, buffer, sizeof buffer), 0);
+    ::close(reader);
+    s.link.SendCommand("SET X");
+    s.link.SendCommand("SET Y");
+    EXPECT_EQ(failures, QStringList{QStringLiteral("cannot write the trace to %1: %2")
+                                        .arg(fifo, QString::fromLocal8Bit(std::strerror(EPIPE)))});
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(file.error(), failures.value(0));
 }
 
 } // namespace
