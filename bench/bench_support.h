@@ -42,6 +42,7 @@ public:
     {
         return PrgErrorChoice::Continue;
     }
+    int choosePort(const QList<PortChoice> &, int) override { return 0; }
 };
 
 // CPU seconds of this process; klx-sim is a child and not counted.

@@ -48,6 +48,7 @@ public:
     {
         return PrgErrorChoice::Continue;
     }
+    int choosePort(const QList<PortChoice> &, int) override { return 0; }
 };
 
 // The real serial port, counting what crosses it.

@@ -27,6 +27,7 @@ public:
     {
         return PrgErrorChoice::Continue;
     }
+    int choosePort(const QList<PortChoice> &, int) override { return 0; }
 };
 
 bool isHexDigit(QChar c)

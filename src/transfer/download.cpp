@@ -93,6 +93,7 @@ public:
     {
         return PrgErrorChoice::Closed;
     }
+    int choosePort(const QList<PortChoice> &, int) override { return 0; }
 };
 
 } // namespace
