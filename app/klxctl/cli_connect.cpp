@@ -2,8 +2,9 @@
 #include "terminal.h"
 
 #include "core/axis.h"
-#include "operation/connection.h"
-#include "operation/session.h"
+#include "core/strings.h"
+#include "operation/machine.h"
+#include "operation/machine_connect.h"
 
 #include <QRegularExpression>
 
@@ -14,18 +15,30 @@ using namespace klx;
 namespace {
 
 // What klxctl needs of the model: the program table's layout and the product name.
-void applyModel(Session &s, const QString &model)
+void applyModel(Machine &s, const QString &model)
 {
     const bool two = isTwoAxisModel(model);
     s.program.setUp(two);
     s.state.ProductName = two ? QStringLiteral("KLX-2RT") : QStringLiteral("KLX-1RT");
 }
 
+// The device went away under the open link: the poll settles, the link closes, and the
+// operator is told as the application tells.
+void deviceRemoved(Machine &s)
+{
+    if (!s.state.PortOnline)
+        return;
+    s.poll.stopPolling();
+    s.poll.WaitPollSettled();
+    s.link.ClosePort();
+    showMessage(s.prompter, Str(118), Icon::Warning);
+}
+
 // --device: "COM<n>" and "USB" name a port of the table; anything else is a device path
 // for the saved port. False when the named port has no device.
 bool applyDevice(CliContext &c, const QString &device)
 {
-    Session &s = c.session;
+    Machine &s = c.machine;
     const int n = namedPort(device);
     if (n == 0) {
         s.state.PortName = QStringLiteral("COM%1").arg(ApplyDeviceOption(s, device));
@@ -47,7 +60,7 @@ bool applyDevice(CliContext &c, const QString &device)
 // cause instead of as a silent controller.
 bool deviceOpens(CliContext &c)
 {
-    Session &s = c.session;
+    Machine &s = c.machine;
     const int n = portNumberOf(s.state.PortName);
     c.device = s.link.ports().device(n);
     if (c.device.isEmpty()) {
@@ -78,15 +91,18 @@ int namedPort(const QString &device)
 
 ExitCode connectController(CliContext &c)
 {
-    Session &s = c.session;
+    Machine &s = c.machine;
     if (!c.options.device.isEmpty() && !applyDevice(c, c.options.device))
         return ExitPortError;
     if (!c.options.speed.isEmpty())
         s.state.BpsText = c.options.speed;
     if (!deviceOpens(c))
         return ExitPortError;
-    s.hooks.applyModel = [&s](const QString &model) { applyModel(s, model); };
-    if (!Connect(s)) {
+    QObject::connect(&s.controller, &ControllerState::modelIdentified, &s.controller,
+                     [&s](const QString &model) { applyModel(s, model); });
+    QObject::connect(&s.link, &Link::deviceRemoved, &s.link, [&s] { deviceRemoved(s); });
+    if (!ConnectMachine(s)) {
+        showMessage(s.prompter, Str(103));
         c.terminal.message(QStringLiteral("no controller answered on %1 at %2 bit/s")
                                .arg(c.device, s.state.BpsList.join(QStringLiteral(", "))));
         return ExitNoController;

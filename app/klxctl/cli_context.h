@@ -8,7 +8,7 @@
 #include <array>
 
 namespace klx {
-class Session;
+class Machine;
 }
 
 namespace klxctl {
@@ -23,10 +23,10 @@ struct CliContext
     const CliOptions &options;
     Terminal &terminal;
     TerminalPrompter &prompter;
-    klx::Session &session;
+    klx::Machine &machine;
     StopSignals &stop;
     QString device; // the device the run is connected to
-    // The session holds the controller's pulse scale of the axis (read in this run).
+    // The machine holds the controller's pulse scale of the axis (read in this run).
     std::array<bool, 2> scaleKnown{};
 };
 

@@ -6,7 +6,7 @@
 #include "transfer_run.h"
 
 #include "core/strings.h"
-#include "operation/session.h"
+#include "operation/machine.h"
 #include "protocol/poll_cycle.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
@@ -23,7 +23,7 @@ constexpr int kLastPollStep = 9;
 
 void printSnapshot(CliContext &c, const ReplyTracker &answered, bool watch)
 {
-    const QList<AxisSnapshot> axes = takeSnapshot(c.session, answered, c.scaleKnown);
+    const QList<AxisSnapshot> axes = takeSnapshot(c.machine, answered, c.scaleKnown);
     if (c.options.json) {
         c.terminal.out(snapshotJson(axes, QDateTime::currentDateTimeUtc()));
         return;
@@ -40,7 +40,7 @@ void printSnapshot(CliContext &c, const ReplyTracker &answered, bool watch)
 
 // A program was found running in this cycle, after the cycle's place for its register:
 // the next cycle asks for it.
-bool registerStillToAsk(const Session &s, const ReplyTracker &answered)
+bool registerStillToAsk(const Machine &s, const ReplyTracker &answered)
 {
     for (int i = 0; i < (s.isTwoAxis() ? 2 : 1); ++i) {
         if (s.state.RegPolling[i] && !answered.axis(i).reg)
@@ -58,7 +58,7 @@ public:
     CycleWatch(CliContext &c, bool watch, int wanted, QEventLoop &loop)
         : c_(c), watch_(watch), wanted_(wanted), loop_(loop)
     {
-        Session &s = c.session;
+        Machine &s = c.machine;
         QObject::connect(&s.poll, &PollCycle::cycleStarting, &loop, [this] { begin(); });
         QObject::connect(&s.controller, &ControllerState::statusReceived, &loop,
                          [this](const StatusReport &r) { answered_.note(r); });
@@ -78,18 +78,18 @@ private:
 
     void checkEnd()
     {
-        const MachineState &st = c_.session.state;
+        const MachineState &st = c_.machine.state;
         if (!inCycle_ || st.PendingStep != kLastPollStep || st.ReplyPending)
             return;
         inCycle_ = false;
-        if (!watch_ && !extraCycleTaken_ && registerStillToAsk(c_.session, answered_)) {
+        if (!watch_ && !extraCycleTaken_ && registerStillToAsk(c_.machine, answered_)) {
             extraCycleTaken_ = true;
             return;
         }
         printSnapshot(c_, answered_, watch_);
         lastAnswered_ = answered_.anyAnswered();
         if (wanted_ > 0 && ++printed_ >= wanted_) {
-            c_.session.poll.stopPolling();
+            c_.machine.poll.stopPolling();
             loop_.quit();
         }
     }
@@ -109,7 +109,7 @@ private:
 // is lost or a stop signal arrives.
 ExitCode pollAndPrint(CliContext &c, bool watch, int wanted)
 {
-    Session &s = c.session;
+    Machine &s = c.machine;
     QEventLoop loop;
     ExitCode result = ExitOk;
     CycleWatch cycles(c, watch, wanted, loop);
@@ -117,7 +117,7 @@ ExitCode pollAndPrint(CliContext &c, bool watch, int wanted)
         result = watch ? ExitOk : ExitInterrupted;
         loop.quit();
     });
-    QObject::connect(&s.views, &ViewNotifier::changed, &loop, [&] {
+    QObject::connect(&s.link, &Link::closed, &loop, [&] {
         if (s.state.PortOnline)
             return;
         c.terminal.message(Str(101));
@@ -141,7 +141,7 @@ ExitCode pollAndPrint(CliContext &c, bool watch, int wanted)
 // an answer the values stay in pulses: said once, the boxes of the read left out.
 void readPulseScale(CliContext &c)
 {
-    Session &s = c.session;
+    Machine &s = c.machine;
     for (Axis axis : transferAxes(bothAxes(s.transfer))) {
         if (c.scaleKnown[axis])
             continue;
@@ -160,7 +160,7 @@ void readPulseScale(CliContext &c)
 }
 
 // A snapshot begins with its cycle: nothing outstanding, the cycle from its first step.
-void restartCycle(Session &s)
+void restartCycle(Machine &s)
 {
     s.poll.stopPolling();
     s.poll.WaitPollSettled();
@@ -174,7 +174,7 @@ ExitCode runStatus(CliContext &c, bool watch)
     readPulseScale(c);
     if (c.stop.received())
         return watch ? ExitOk : ExitInterrupted;
-    restartCycle(c.session);
+    restartCycle(c.machine);
     return pollAndPrint(c, watch, watch ? c.options.count : 1);
 }
 

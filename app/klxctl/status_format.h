@@ -9,7 +9,7 @@
 #include <optional>
 
 namespace klx {
-class Session;
+class Machine;
 struct StatusReport;
 } // namespace klx
 
@@ -62,7 +62,7 @@ struct AxisSnapshot
 
 // The axes of the model: X, and Y on the two-axis model. User units only of an axis whose
 // pulse scale is known.
-QList<AxisSnapshot> takeSnapshot(const klx::Session &s, const ReplyTracker &answered,
+QList<AxisSnapshot> takeSnapshot(const klx::Machine &s, const ReplyTracker &answered,
                                  const std::array<bool, 2> &scaleKnown);
 
 // "X  position 1,000 (1000 pulses)  speed 0  run off  error none  register -"; an absent

@@ -2,6 +2,7 @@
 
 #include "core/strings.h"
 #include "link/device_watcher.h"
+#include "operation/machine_connect.h"
 #include "operation/session.h"
 #include "protocol/commands.h"
 #include "protocol/identification.h"
@@ -10,23 +11,16 @@ namespace klx {
 
 namespace {
 
-constexpr int kIdentifyTries = 3;
 // After "SCI" has left the driver: the last characters still in the UART, and the
 // controller's switch to its new speed, before the port re-opens at that speed. A
 // pseudo-terminal cannot tell when its reader took the line, so this pause covers it too.
 constexpr int kSciSettleMs = 100;
 
-void identified(Session &s, int n, const QString &bps)
+// The Option menu's checks follow the port and speed that answered.
+void showPortAndSpeed(Session &s)
 {
-    MachineState &st = s.state;
-    st.PortOnline = true;
-    MenuPortChange(s, n);
-    MenuBPSChange(s, bps);
-    st.PortName = QStringLiteral("COM%1").arg(n);
-    st.BpsText = bps;
-    s.settings.save(Settings::kSection1, QStringLiteral("PORT"), st.PortName);
-    s.settings.save(Settings::kSection1, QStringLiteral("BPS"), st.BpsText);
-    applySpeedTiming(s.poll, bps);
+    MenuPortChange(s, portNumberOf(s.state.PortName));
+    MenuBPSChange(s, s.state.BpsText);
 }
 
 void stopAndSettle(Session &s)
@@ -62,33 +56,19 @@ void ScanPorts(Session &s)
 
 Identify OpenAndIdentify(Session &s, int n, const QString &selectBps)
 {
-    for (int attempt = 0; attempt < kIdentifyTries; ++attempt) {
-        const std::optional<Identify> r = identifyOnce(s.link, s.state, s.prompter, n, selectBps);
-        if (r == Identify::Identified)
-            identified(s, n, selectBps);
-        if (r)
-            return *r;
-    }
-    return Identify::NoAnswer;
+    const Identify r = IdentifyOnPort(s, n, selectBps);
+    if (r == Identify::Identified)
+        showPortAndSpeed(s);
+    return r;
 }
 
 bool Connect(Session &s)
 {
     if (s.hooks.connectMessage)
         s.hooks.connectMessage(true);
-    bool connected = false;
-    if (s.state.PortName.startsWith(QLatin1String("COM"))) {
-        const int n = portNumberOf(s.state.PortName);
-        const QString saved = s.state.BpsText;
-        Identify r = OpenAndIdentify(s, n, saved);
-        for (const QString &bps : s.state.BpsList) {
-            if (r != Identify::NoAnswer)
-                break;
-            if (bps != saved)
-                r = OpenAndIdentify(s, n, bps);
-        }
-        connected = r == Identify::Identified;
-    }
+    const bool connected = ConnectMachine(s);
+    if (connected)
+        showPortAndSpeed(s);
     if (s.hooks.connectMessage)
         s.hooks.connectMessage(false);
     if (connected)
@@ -227,15 +207,6 @@ void AttachDeviceWatcher(Session &s, DeviceWatcher &watcher)
             n = s.link.ports().numberOf(node);
         OnDeviceRemoved(s, n);
     });
-}
-
-int ApplyDeviceOption(Session &s, const QString &path)
-{
-    int n = portNumberOf(s.settings.get(Settings::kSection1, QStringLiteral("PORT")));
-    if (n < PortTable::kFirstCom || n > PortTable::kLastCom)
-        n = 1;
-    s.link.ports().setRunDevice(n, path);
-    return n;
 }
 
 void ShowOnLine(Session &s, bool online)
