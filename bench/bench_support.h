@@ -5,8 +5,8 @@
 #include "core/prompter.h"
 #include "core/settings.h"
 #include "link/serial_port.h"
-#include "operation/connection.h"
-#include "operation/session.h"
+#include "operation/machine.h"
+#include "operation/machine_connect.h"
 
 #include <QCommandLineOption>
 #include <QCoreApplication>
@@ -85,13 +85,14 @@ inline QList<QCommandLineOption> simOptions(const QCoreApplication &app, const Q
              QString::number(defaultSeconds)}};
 }
 
-// klx-sim on a pseudo-terminal and a session connected to it at `speed`, with a settings
-// store of its own; `prepare` sets the session up before it connects. Both end with it.
-class SimSession
+// klx-sim on a pseudo-terminal and a context (the machine, or the screens' context on it)
+// connected to it at `speed`, with a settings store of its own; `prepare` sets the context
+// up before it connects. Both end with it.
+template <typename Context> class SimConnection
 {
 public:
-    SimSession(const QString &simPath, const QString &speed,
-               const std::function<void(Session &)> &prepare = {})
+    SimConnection(const QString &simPath, const QString &speed,
+                  const std::function<void(Context &)> &prepare = {})
     {
         const QString device = startSim(
             sim_, simPath, {QStringLiteral("--speed"), speed, QStringLiteral("--ignore-eof")});
@@ -101,35 +102,35 @@ public:
         }
         settings_ = std::make_unique<Settings>(dir_.path() + QStringLiteral("/settings.ini"));
         settings_->save(Settings::kSection1, QStringLiteral("BPS"), speed);
-        session_ = std::make_unique<Session>(prompter_, *settings_);
-        Session &s = *session_;
+        context_ = std::make_unique<Context>(prompter_, *settings_);
+        Context &s = *context_;
         if (prepare)
             prepare(s);
         s.state.BpsText = speed;
         s.link.setPort(std::make_unique<SerialPort>());
         ApplyDeviceOption(s, device);
-        connected_ = Connect(s);
+        connected_ = ConnectMachine(s);
     }
-    ~SimSession()
+    ~SimConnection()
     {
-        if (session_)
-            session_->link.ClosePort();
+        if (context_)
+            context_->link.ClosePort();
         sim_.closeWriteChannel();
         sim_.terminate();
         sim_.waitForFinished(5000);
     }
-    SimSession(const SimSession &) = delete;
-    SimSession &operator=(const SimSession &) = delete;
+    SimConnection(const SimConnection &) = delete;
+    SimConnection &operator=(const SimConnection &) = delete;
 
     bool connected() const { return connected_; }
-    Session &session() { return *session_; }
+    Context &context() { return *context_; }
 
 private:
     QProcess sim_;
     QTemporaryDir dir_;
     SilentPrompter prompter_;
     std::unique_ptr<Settings> settings_;
-    std::unique_ptr<Session> session_;
+    std::unique_ptr<Context> context_;
     bool connected_ = false;
 };
 

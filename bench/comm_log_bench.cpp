@@ -113,10 +113,11 @@ void fullRing(Session &s)
 int run(const Options &o)
 {
     // Recording from the start, as klx keeps it.
-    SimSession bench(o.sim, o.speed, [](Session &s) { s.link.trace().setRecording(true); });
+    SimConnection<Session> bench(o.sim, o.speed,
+                                 [](Session &s) { s.link.trace().setRecording(true); });
     if (!bench.connected())
         return 1;
-    Session &s = bench.session();
+    Session &s = bench.context();
     s.state.PollInterval = o.interval;
     s.state.RegPolling = {true, true}; // every step of the cycle sends
     std::printf("polling at %s bit/s, PollInterval %d ms, two-axis, all steps on\n",

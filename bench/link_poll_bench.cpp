@@ -5,7 +5,7 @@
 //   klx-link-poll-bench [--sim PATH] [--speed 115200] [--seconds 10]
 #include "bench_support.h"
 #include "operation/connection.h"
-#include "operation/session.h"
+#include "operation/machine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -39,10 +39,10 @@ Options parseOptions(const QCoreApplication &app)
 
 int run(const Options &o)
 {
-    SimSession bench(o.sim, o.speed);
+    SimConnection<Machine> bench(o.sim, o.speed);
     if (!bench.connected())
         return 1;
-    Session &s = bench.session();
+    Machine &s = bench.context();
     s.state.RegPolling = {true, true}; // every step of the cycle sends
 
     qint64 steps = 0;

@@ -125,12 +125,12 @@ bool measure(Session &s, const Options &o, int window, const Counts &counts)
 
 int run(const Options &o)
 {
-    SimSession bench(o.sim, o.speed, [](Session &s) {
+    SimConnection<Session> bench(o.sim, o.speed, [](Session &s) {
         s.hooks.applyModel = [&s](const QString &m) { ApplyModel(s, m); };
     });
     if (!bench.connected())
         return 1;
-    Session &s = bench.session();
+    Session &s = bench.context();
     Counts counts;
     QObject::connect(&s.controller, &ControllerState::statusReceived, [&](const StatusReport &r) {
         if ((r.kind == StatusKind::Positions && r.positions) ||

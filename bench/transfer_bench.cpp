@@ -7,7 +7,7 @@
 #include "core/prompter.h"
 #include "core/settings.h"
 #include "link/serial_port.h"
-#include "operation/session.h"
+#include "operation/machine.h"
 #include "transfer/download.h"
 #include "transfer/upload.h"
 
@@ -169,7 +169,7 @@ double ownTimeMs(const QList<qint64> &writesUs, const QList<qint64> &repliesUs)
     return double(own) / 1000.0;
 }
 
-template <typename Transfer> Measure measure(Session &s, CountingPort &port, Transfer transfer)
+template <typename Transfer> Measure measure(Machine &s, CountingPort &port, Transfer transfer)
 {
     QList<qint64> repliesUs;
     port.clock.start();
@@ -264,7 +264,7 @@ void keepBest(Measure &best, const Measure &m, int run)
 }
 
 // One run: the tool's download and upload, then the same lines from a bare client.
-void runOnce(Session &s, CountingPort &port, const QString &device, int speed, Measure &down,
+void runOnce(Machine &s, CountingPort &port, const QString &device, int speed, Measure &down,
              Measure &up)
 {
     s.link.openPort(1, QString::number(speed));
@@ -290,7 +290,7 @@ bool runSpeed(const Options &o, int speed)
     QTemporaryDir dir;
     Settings settings(dir.path() + QStringLiteral("/settings.ini"));
     SilentPrompter prompter;
-    Session s(prompter, settings);
+    Machine s(prompter, settings);
     auto owned = std::make_unique<CountingPort>();
     CountingPort &port = *owned;
     s.link.setPort(std::move(owned));

@@ -3,8 +3,9 @@
 #include "terminal_prompter.h"
 
 #include "core/axis.h"
-#include "operation/connection.h"
-#include "operation/session.h"
+#include "core/strings.h"
+#include "operation/machine.h"
+#include "operation/machine_connect.h"
 
 #include <QRegularExpression>
 
@@ -15,18 +16,30 @@ using namespace klx;
 namespace {
 
 // What klxctl needs of the model: the program table's layout and the product name.
-void applyModel(Session &s, const QString &model)
+void applyModel(Machine &s, const QString &model)
 {
     const bool two = isTwoAxisModel(model);
     s.program.setUp(two);
     s.state.ProductName = two ? QStringLiteral("KLX-2RT") : QStringLiteral("KLX-1RT");
 }
 
+// The device went away under the open link: the poll settles, the link closes, and the
+// operator is told as the application tells.
+void deviceRemoved(Machine &s)
+{
+    if (!s.state.PortOnline)
+        return;
+    s.poll.stopPolling();
+    s.poll.WaitPollSettled();
+    s.link.ClosePort();
+    showMessage(s.prompter, Str(118), Icon::Warning);
+}
+
 // --device: "COM<n>" and "USB" name a port of the table; anything else is a device path
 // for the saved port. False when the named port has no device.
 bool applyDevice(CliContext &c, const QString &device)
 {
-    Session &s = c.session;
+    Machine &s = c.machine;
     const int n = namedPort(device);
     if (n == 0) {
         s.state.PortName = QStringLiteral("COM%1").arg(ApplyDeviceOption(s, device));
@@ -51,7 +64,7 @@ bool applyDevice(CliContext &c, const QString &device)
 // cause instead of as a silent controller.
 bool deviceOpens(CliContext &c)
 {
-    Session &s = c.session;
+    Machine &s = c.machine;
     const int n = portNumberOf(s.state.PortName);
     c.device = s.link.ports().device(n);
     if (c.device.isEmpty()) {
@@ -82,7 +95,7 @@ int namedPort(const QString &device)
 
 ExitCode connectController(CliContext &c)
 {
-    Session &s = c.session;
+    Machine &s = c.machine;
     if (c.options.device.isEmpty() && !c.options.simulator)
         c.portName = s.state.PortName; // the saved port
     if (!c.options.device.isEmpty() && !applyDevice(c, c.options.device))
@@ -91,8 +104,11 @@ ExitCode connectController(CliContext &c)
         s.state.BpsText = c.options.speed;
     if (!deviceOpens(c))
         return ExitPortError;
-    s.hooks.applyModel = [&s](const QString &model) { applyModel(s, model); };
-    if (!Connect(s)) {
+    QObject::connect(&s.controller, &ControllerState::modelIdentified, &s.controller,
+                     [&s](const QString &model) { applyModel(s, model); });
+    QObject::connect(&s.link, &Link::deviceRemoved, &s.link, [&s] { deviceRemoved(s); });
+    if (!ConnectMachine(s)) {
+        showMessage(s.prompter, Str(103));
         c.terminal.message(ConnectFailureText(s.lastConnect));
         return ExitNoController;
     }

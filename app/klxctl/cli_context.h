@@ -8,7 +8,7 @@
 #include <array>
 
 namespace klx {
-class Session;
+class Machine;
 }
 
 namespace klxctl {
@@ -23,13 +23,13 @@ struct CliContext
     const CliOptions &options;
     Terminal &terminal;
     TerminalPrompter &prompter;
-    klx::Session &session;
+    klx::Machine &machine;
     StopSignals &stop;
     QString device; // the device the run is connected to
     // The port-table name the device was chosen by ("COM3", "USB"); empty for a device given
     // by its path or the simulator, which take a COM number of the table only for this run.
     QString portName;
-    // The session holds the controller's pulse scale of the axis (read in this run).
+    // The machine holds the controller's pulse scale of the axis (read in this run).
     std::array<bool, 2> scaleKnown{};
 };
 

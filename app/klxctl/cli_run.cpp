@@ -8,7 +8,6 @@
 #include "core/settings.h"
 #include "link/device_port.h"
 #include "link/wire_trace_file.h"
-#include "operation/connection.h"
 #include "operation/load_settings.h"
 #include "operation/session.h"
 #include "sim/core/controller.h"
@@ -72,8 +71,8 @@ ExitCode runCommands(CliContext &c)
     ExitCode result = needsController(c.options) ? connectController(c) : ExitOk;
     for (qsizetype i = 0; result == ExitOk && i < c.options.commands.size(); ++i) {
         result = c.stop.received() ? ExitInterrupted : runOne(c, c.options.commands.at(i));
-        c.session.poll.stopPolling();
-        c.session.poll.WaitPollSettled();
+        c.machine.poll.stopPolling();
+        c.machine.poll.WaitPollSettled();
     }
     return result;
 }
@@ -98,7 +97,7 @@ struct Backing
     }
 };
 
-void attachPort(Session &s, Backing &b, Terminal &terminal)
+void attachPort(Machine &s, Backing &b, Terminal &terminal)
 {
     if (!b.controller) {
         auto port = std::make_unique<DevicePort>();
@@ -133,8 +132,11 @@ ExitCode runCli(const CliOptions &options)
     TerminalPrompter prompter(terminal, options.force);
     StopSignals stop;
     Backing backing(options);
+    // The commands take the machine alone. It is built with its screens' context only because
+    // the status presenter still decides from the controller's program and home reports
+    // which registers the poll cycle asks.
     Session s(prompter, *backing.settings);
-    LoadSettings(s);
+    LoadMachineSettings(s);
     attachPort(s, backing, terminal);
     std::unique_ptr<WireTraceFile> trace;
     bool traceFailureTold = false;

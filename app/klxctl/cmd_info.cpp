@@ -2,7 +2,7 @@
 #include "terminal.h"
 
 #include "link/network_port.h"
-#include "operation/session.h"
+#include "operation/machine.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,7 +27,7 @@ QJsonValue jsonField(const QString &key, const QString &value)
 
 ExitCode runInfo(CliContext &c)
 {
-    const MachineState &st = c.session.state;
+    const MachineState &st = c.machine.state;
     const QList<std::pair<QString, QString>> fields = {
         {QStringLiteral("model"), st.ModelName},
         {QStringLiteral("product"), st.ProductName},
@@ -37,7 +37,7 @@ ExitCode runInfo(CliContext &c)
         {QStringLiteral("speed"), st.BpsText},
     };
     // A device behind a network server: the round trip measured and what it adds to the waits.
-    const int roundTrip = c.session.link.port() ? c.session.link.port()->roundTripMs() : 0;
+    const int roundTrip = c.machine.link.port() ? c.machine.link.port()->roundTripMs() : 0;
     const bool network = isNetworkDevice(c.device);
     if (c.options.json) {
         QJsonObject o;
@@ -45,7 +45,7 @@ ExitCode runInfo(CliContext &c)
             o.insert(key, jsonField(key, value));
         if (network) {
             o.insert(QStringLiteral("roundTripMs"), roundTrip);
-            o.insert(QStringLiteral("extraReplyWaitMs"), c.session.link.extraReplyWaitMs());
+            o.insert(QStringLiteral("extraReplyWaitMs"), c.machine.link.extraReplyWaitMs());
         }
         c.terminal.out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
         return ExitOk;
@@ -56,7 +56,7 @@ ExitCode runInfo(CliContext &c)
     if (network) {
         c.terminal.out(QStringLiteral("round trip: %1 ms (reply waits +%2 ms)")
                            .arg(roundTrip)
-                           .arg(c.session.link.extraReplyWaitMs()));
+                           .arg(c.machine.link.extraReplyWaitMs()));
     }
     return ExitOk;
 }

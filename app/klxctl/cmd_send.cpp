@@ -2,7 +2,7 @@
 #include "stop_signals.h"
 #include "terminal.h"
 
-#include "operation/session.h"
+#include "operation/machine.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -38,7 +38,7 @@ bool awaitsReply(const QString &line)
 // of each line since the send.
 ExitCode runSend(CliContext &c, const QString &line)
 {
-    Session &s = c.session;
+    Machine &s = c.machine;
     QEventLoop loop;
     QTimer timeout;
     timeout.setSingleShot(true);

@@ -6,7 +6,7 @@
 #include "transfer_run.h"
 
 #include "core/strings.h"
-#include "operation/session.h"
+#include "operation/machine.h"
 #include "operation/status_presenter.h"
 #include "protocol/poll_cycle.h"
 #include "protocol/status_decode.h"
@@ -25,7 +25,7 @@ constexpr int kLastPollStep = 9;
 
 void printSnapshot(CliContext &c, const ReplyTracker &answered, bool watch)
 {
-    const QList<AxisSnapshot> axes = takeSnapshot(c.session, answered, c.scaleKnown);
+    const QList<AxisSnapshot> axes = takeSnapshot(c.machine, answered, c.scaleKnown);
     if (c.options.json) {
         c.terminal.out(snapshotJson(axes, QDateTime::currentDateTimeUtc()));
         return;
@@ -42,7 +42,7 @@ void printSnapshot(CliContext &c, const ReplyTracker &answered, bool watch)
 
 // A program was found running in this cycle, after the cycle's place for its register:
 // the next cycle asks for it.
-bool registerStillToAsk(const Session &s, const ReplyTracker &answered)
+bool registerStillToAsk(const Machine &s, const ReplyTracker &answered)
 {
     for (int i = 0; i < (s.isTwoAxis() ? 2 : 1); ++i) {
         if (s.state.RegPolling[i] && !answered.axis(i).reg)
@@ -54,7 +54,7 @@ bool registerStillToAsk(const Session &s, const ReplyTracker &answered)
 // klxctl did not start what runs on the controller, and the controller reports only the
 // programs it started itself: an axis that drives or holds a paused program may be running a
 // program started by a command, so its current register is asked while it does.
-void followProgramRegister(Session &s, const StatusReport &r)
+void followProgramRegister(Machine &s, const StatusReport &r)
 {
     if (r.kind != StatusKind::AxisStatus || !r.axis || !r.statusRead)
         return;
@@ -72,7 +72,7 @@ public:
     CycleWatch(CliContext &c, bool watch, int wanted, QEventLoop &loop)
         : c_(c), watch_(watch), wanted_(wanted), loop_(loop)
     {
-        Session &s = c.session;
+        Machine &s = c.machine;
         QObject::connect(&s.poll, &PollCycle::cycleStarting, &loop, [this] { begin(); });
         QObject::connect(&s.controller, &ControllerState::statusReceived, &loop,
                          [this, &s](const StatusReport &r) {
@@ -95,18 +95,18 @@ private:
 
     void checkEnd()
     {
-        const MachineState &st = c_.session.state;
+        const MachineState &st = c_.machine.state;
         if (!inCycle_ || st.PendingStep != kLastPollStep || st.ReplyPending)
             return;
         inCycle_ = false;
-        if (!watch_ && !extraCycleTaken_ && registerStillToAsk(c_.session, answered_)) {
+        if (!watch_ && !extraCycleTaken_ && registerStillToAsk(c_.machine, answered_)) {
             extraCycleTaken_ = true;
             return;
         }
         printSnapshot(c_, answered_, watch_);
         lastAnswered_ = answered_.anyAnswered();
         if (wanted_ > 0 && ++printed_ >= wanted_) {
-            c_.session.poll.stopPolling();
+            c_.machine.poll.stopPolling();
             loop_.quit();
         }
     }
@@ -126,7 +126,7 @@ private:
 // is lost or a stop signal arrives.
 ExitCode pollAndPrint(CliContext &c, bool watch, int wanted)
 {
-    Session &s = c.session;
+    Machine &s = c.machine;
     QEventLoop loop;
     ExitCode result = ExitOk;
     CycleWatch cycles(c, watch, wanted, loop);
@@ -134,7 +134,7 @@ ExitCode pollAndPrint(CliContext &c, bool watch, int wanted)
         result = ExitInterrupted;
         loop.quit();
     });
-    QObject::connect(&s.views, &ViewNotifier::changed, &loop, [&] {
+    QObject::connect(&s.link, &Link::closed, &loop, [&] {
         if (s.state.PortOnline)
             return;
         c.terminal.message(Str(101));
@@ -158,7 +158,7 @@ ExitCode pollAndPrint(CliContext &c, bool watch, int wanted)
 // an answer the values stay in pulses: said once, the boxes of the read left out.
 void readPulseScale(CliContext &c)
 {
-    Session &s = c.session;
+    Machine &s = c.machine;
     for (Axis axis : transferAxes(bothAxes(s.transfer))) {
         if (c.scaleKnown[axis])
             continue;
@@ -177,7 +177,7 @@ void readPulseScale(CliContext &c)
 }
 
 // A snapshot begins with its cycle: nothing outstanding, the cycle from its first step.
-void restartCycle(Session &s)
+void restartCycle(Machine &s)
 {
     s.poll.stopPolling();
     s.poll.WaitPollSettled();
@@ -191,7 +191,7 @@ ExitCode runStatus(CliContext &c, bool watch)
     readPulseScale(c);
     if (c.stop.received())
         return ExitInterrupted;
-    restartCycle(c.session);
+    restartCycle(c.machine);
     return pollAndPrint(c, watch, watch ? c.options.count : 1);
 }
 

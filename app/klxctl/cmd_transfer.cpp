@@ -5,8 +5,8 @@
 #include "terminal_prompter.h"
 #include "transfer_run.h"
 
-#include "operation/file_menu.h"
-#include "operation/session.h"
+#include "operation/machine.h"
+#include "operation/machine_data_file.h"
 #include "program/validation.h"
 #include "transfer/controller_words.h"
 #include "transfer/download.h"
@@ -23,7 +23,7 @@ namespace {
 
 bool readInto(CliContext &c, const QString &fileName, const QList<DataBlock> &needed)
 {
-    Session &s = c.session;
+    Machine &s = c.machine;
     const QString problem = readDataFile(fileName, s.state.ModelName, needed, s.params, s.program);
     if (!problem.isEmpty())
         c.terminal.message(problem);
@@ -41,7 +41,7 @@ bool keepsRestOfFile(const TransferScope &t, const QString &fileName)
 // error lines are shown and nothing is written.
 bool programsAccepted(CliContext &c, const TransferScope &t)
 {
-    Session &s = c.session;
+    Machine &s = c.machine;
     if (t.what == QLatin1String("Para"))
         return true;
     const CheckContext ctx{s.params, s.isTwoAxis(), s.prompter, s.mMessageText};
@@ -53,7 +53,7 @@ bool programsAccepted(CliContext &c, const TransferScope &t)
     return false;
 }
 
-// After a transfer of the parameters, the session holds the controller's pulse scale.
+// After a transfer of the parameters, the machine holds the controller's pulse scale.
 void noteScale(CliContext &c, const TransferScope &t)
 {
     if (t.what == QLatin1String("Prg"))
@@ -66,7 +66,7 @@ void noteScale(CliContext &c, const TransferScope &t)
 ExitCode writeUploadedFile(CliContext &c, const QString &fileName, const TransferScope &t)
 {
     noteScale(c, t);
-    if (WriteDataFileTo(c.session, fileName)) {
+    if (SaveDataFile(c.machine, fileName)) {
         c.terminal.note(QStringLiteral("uploaded %1 from the controller into %2")
                             .arg(scopeText(c, t), fileName));
         return ExitOk;
@@ -99,7 +99,7 @@ ExitCode reportUnkeptWords(CliContext &c, const QList<WordMismatch> &unkept,
 
 ExitCode runUpload(CliContext &c, const QString &fileName)
 {
-    Session &s = c.session;
+    Machine &s = c.machine;
     const std::optional<TransferScope> t = transferScope(c);
     if (!t)
         return ExitUsage;
@@ -120,7 +120,7 @@ ExitCode runUpload(CliContext &c, const QString &fileName)
 
 ExitCode runDownload(CliContext &c, const QString &fileName)
 {
-    Session &s = c.session;
+    Machine &s = c.machine;
     const std::optional<TransferScope> t = transferScope(c);
     if (!t)
         return ExitUsage;

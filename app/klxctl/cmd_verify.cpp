@@ -4,7 +4,7 @@
 #include "transfer_run.h"
 
 #include "operation/data_compare.h"
-#include "operation/session.h"
+#include "operation/machine.h"
 #include "transfer/controller_words.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
@@ -17,7 +17,7 @@ using namespace klx;
 
 ExitCode runVerify(CliContext &c, const QString &fileName)
 {
-    Session &s = c.session;
+    Machine &s = c.machine;
     const std::optional<TransferScope> t = transferScope(c);
     if (!t)
         return ExitUsage;

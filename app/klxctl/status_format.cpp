@@ -2,7 +2,7 @@
 
 #include "core/axis.h"
 #include "core/numbers.h"
-#include "operation/session.h"
+#include "operation/machine.h"
 #include "operation/status_presenter.h"
 #include "parameter/scaling.h"
 #include "protocol/status_decode.h"
@@ -19,7 +19,7 @@ using namespace klx;
 namespace {
 
 // A value in user units, kept to the decimals the axis shows.
-double userValue(const Session &s, Axis axis, double pulses)
+double userValue(const Machine &s, Axis axis, double pulses)
 {
     const double scale = std::pow(10.0, userDecimals(s.params, axis));
     return std::round(FromPulses(s.params, axis, pulses) * scale) / scale;
@@ -33,7 +33,7 @@ AxisErrorReport errorReport(const AxisReadings &r, const QString &axis)
     return {axisErrorCode(*bit), axisErrorText(axis, *bit, r.errorDetail)};
 }
 
-AxisSnapshot axisSnapshot(const Session &s, const AnsweredFields &answered, bool scaleKnown, int i)
+AxisSnapshot axisSnapshot(const Machine &s, const AnsweredFields &answered, bool scaleKnown, int i)
 {
     const Axis axis = i == 0 ? AxisX : AxisY;
     const AxisReadings &r = s.controller.axis(i);
@@ -50,7 +50,7 @@ AxisSnapshot axisSnapshot(const Session &s, const AnsweredFields &answered, bool
     if (a.speed && scaleKnown)
         a.speedUnits = userValue(s, axis, double(*a.speed));
     if (answered.running) {
-        a.running = s.state.Driving[i];
+        a.running = (r.statusWord & kDriveBit) != 0;
         a.paused = s.state.PrgPaused[i];
         if (scaleKnown)
             a.inputs = activeInputs(s.params, i, r.statusWord);
@@ -168,7 +168,7 @@ bool ReplyTracker::anyAnswered() const
     return false;
 }
 
-QList<AxisSnapshot> takeSnapshot(const Session &s, const ReplyTracker &answered,
+QList<AxisSnapshot> takeSnapshot(const Machine &s, const ReplyTracker &answered,
                                  const std::array<bool, 2> &scaleKnown)
 {
     QList<AxisSnapshot> axes{axisSnapshot(s, answered.axis(0), scaleKnown[0], 0)};

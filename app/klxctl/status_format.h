@@ -10,7 +10,7 @@
 #include <optional>
 
 namespace klx {
-class Session;
+class Machine;
 struct StatusReport;
 } // namespace klx
 
@@ -70,7 +70,7 @@ const QStringList &sensorInputNames();
 
 // The axes of the model: X, and Y on the two-axis model. User units only of an axis whose
 // pulse scale is known.
-QList<AxisSnapshot> takeSnapshot(const klx::Session &s, const ReplyTracker &answered,
+QList<AxisSnapshot> takeSnapshot(const klx::Machine &s, const ReplyTracker &answered,
                                  const std::array<bool, 2> &scaleKnown);
 
 // "X  position 1,000 (1000 pulses)  speed 0  run off  error none  register -  pause off

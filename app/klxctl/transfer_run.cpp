@@ -4,9 +4,12 @@
 #include "terminal.h"
 #include "terminal_prompter.h"
 
-#include "operation/prog_bar.h"
-#include "operation/session.h"
+#include "core/strings.h"
+#include "operation/machine.h"
+#include "transfer/progress.h"
 #include "transfer/transfer_common.h"
+
+#include <utility>
 
 namespace klxctl {
 
@@ -21,15 +24,44 @@ QString withoutPrefix(const QString &text, const QString &prefix)
     return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
 }
 
-QString progressText(const ProgBarRecord &r)
+// A transfer's progress as a line on the terminal: the caption the progress window shows,
+// the registers done of all, and the percentage. The cancel is TransferCancel.
+class TerminalProgress : public TransferProgress
 {
-    const int percent = r.maximum > 0 ? r.value * 100 / r.maximum : 0;
-    return QStringLiteral("%1 %2/%3 (%4%)")
-        .arg(r.lblMsg.text)
-        .arg(r.value)
-        .arg(r.maximum)
-        .arg(percent);
-}
+public:
+    TerminalProgress(Terminal &terminal, const MachineState &state)
+        : terminal_(terminal), state_(state)
+    {}
+    void begin(int messageId, int maximum) override
+    {
+        caption_ = Str(messageId);
+        maximum_ = maximum;
+        value_ = 0;
+        show();
+    }
+    void step() override
+    {
+        if (value_ < maximum_)
+            ++value_;
+        show();
+    }
+    void end() override { terminal_.endProgress(); }
+    bool cancelled() const override { return state_.TransferCancel; }
+
+private:
+    void show()
+    {
+        const int percent = maximum_ > 0 ? value_ * 100 / maximum_ : 0;
+        terminal_.progress(
+            QStringLiteral("%1 %2/%3 (%4%)").arg(caption_).arg(value_).arg(maximum_).arg(percent));
+    }
+
+    Terminal &terminal_;
+    const MachineState &state_;
+    QString caption_;
+    int maximum_ = 0;
+    int value_ = 0;
+};
 
 } // namespace
 
@@ -40,9 +72,9 @@ std::optional<TransferScope> transferScope(CliContext &c)
     t.what = o.parameters && o.programs ? QStringLiteral("All")
              : o.parameters             ? QStringLiteral("Para")
                                         : QStringLiteral("Prg");
-    t.axis = o.axis.isEmpty() ? bothAxes(c.session.transfer) : o.axis;
-    if (t.axis == QLatin1String("Y") && !c.session.isTwoAxis()) {
-        c.terminal.message(QStringLiteral("the %1 has no Y axis").arg(c.session.state.ModelName));
+    t.axis = o.axis.isEmpty() ? bothAxes(c.machine.transfer) : o.axis;
+    if (t.axis == QLatin1String("Y") && !c.machine.isTwoAxis()) {
+        c.terminal.message(QStringLiteral("the %1 has no Y axis").arg(c.machine.state.ModelName));
         return std::nullopt;
     }
     return t;
@@ -50,19 +82,17 @@ std::optional<TransferScope> transferScope(CliContext &c)
 
 bool runTransfer(CliContext &c, const std::function<bool()> &transfer)
 {
-    Session &s = c.session;
-    const QMetaObject::Connection progress =
-        QObject::connect(&s.views, &ViewNotifier::changed, &s.views, [&c, &s] {
-            if (s.progBar.frmProgBar.visible)
-                c.terminal.progress(progressText(s.progBar));
-            else
-                c.terminal.endProgress();
+    Machine &s = c.machine;
+    TerminalProgress progress(c.terminal, s.state);
+    TransferProgress *const before = std::exchange(s.progress, &progress);
+    const QMetaObject::Connection cancel =
+        QObject::connect(&c.stop, &StopSignals::stopRequested, &c.stop, [&c, &s] {
+            s.state.TransferCancel = true;
+            c.terminal.endProgress();
         });
-    const QMetaObject::Connection cancel = QObject::connect(&c.stop, &StopSignals::stopRequested,
-                                                            &s.views, [&s] { ProgBarCancel(s); });
     const bool ok = !c.stop.received() && transfer();
-    QObject::disconnect(progress);
     QObject::disconnect(cancel);
+    s.progress = before;
     c.terminal.endProgress();
     return ok;
 }
@@ -96,7 +126,7 @@ QString scopeText(const CliContext &c, const TransferScope &t)
                                                            : QStringLiteral("all data");
     QString axes = t.axis;
     if (t.axis == QLatin1String("All"))
-        axes = c.session.isTwoAxis() ? QStringLiteral("X and Y") : QStringLiteral("X");
+        axes = c.machine.isTwoAxis() ? QStringLiteral("X and Y") : QStringLiteral("X");
     return parts + QStringLiteral(" of ") +
            (axes.size() > 1 ? QStringLiteral("axes ") : QStringLiteral("axis ")) + axes;
 }

@@ -2,6 +2,7 @@
 
 #include "core/strings.h"
 #include "link/device_watcher.h"
+#include "operation/machine_connect.h"
 #include "operation/session.h"
 #include "protocol/commands.h"
 #include "protocol/identification.h"
@@ -10,23 +11,16 @@ namespace klx {
 
 namespace {
 
-constexpr int kIdentifyTries = 3;
 // After "SCI" has left the driver: the last characters still in the UART, and the
 // controller's switch to its new speed, before the port re-opens at that speed. A
 // pseudo-terminal cannot tell when its reader took the line, so this pause covers it too.
 constexpr int kSciSettleMs = 100;
 
-void identified(Session &s, int n, const QString &bps)
+// The Option menu's checks follow the port and speed that answered.
+void showPortAndSpeed(Session &s)
 {
-    MachineState &st = s.state;
-    st.PortOnline = true;
-    MenuPortChange(s, n);
-    MenuBPSChange(s, bps);
-    st.PortName = QStringLiteral("COM%1").arg(n);
-    st.BpsText = bps;
-    s.settings.save(Settings::kSection1, QStringLiteral("PORT"), st.PortName);
-    s.settings.save(Settings::kSection1, QStringLiteral("BPS"), st.BpsText);
-    applySpeedTiming(s.poll, bps);
+    MenuPortChange(s, portNumberOf(s.state.PortName));
+    MenuBPSChange(s, s.state.BpsText);
 }
 
 void stopAndSettle(Session &s)
@@ -62,37 +56,13 @@ void ScanPorts(Session &s)
 
 Identify OpenAndIdentify(Session &s, int n, const QString &selectBps)
 {
-    for (int attempt = 0; attempt < kIdentifyTries; ++attempt) {
-        const std::optional<Identify> r = identifyOnce(s.link, s.state, s.prompter, n, selectBps);
-        if (r == Identify::Identified)
-            identified(s, n, selectBps);
-        if (r)
-            return *r;
-    }
-    return Identify::NoAnswer;
+    const Identify r = IdentifyOnPort(s, n, selectBps);
+    if (r == Identify::Identified)
+        showPortAndSpeed(s);
+    return r;
 }
 
 namespace {
-
-// The saved speed first, then the others; each speed tried is noted for the failure message.
-bool connectOnPort(Session &s, int n)
-{
-    ConnectAttempt &tried = s.lastConnect;
-    const QString saved = s.state.BpsText;
-    auto attempt = [&](const QString &bps) {
-        tried.speeds.append(bps);
-        return OpenAndIdentify(s, n, bps);
-    };
-    Identify r = attempt(saved);
-    for (const QString &bps : s.state.BpsList) {
-        if (r != Identify::NoAnswer)
-            break;
-        if (bps != saved)
-            r = attempt(bps);
-    }
-    tried.portError = r == Identify::PortError;
-    return r == Identify::Identified;
-}
 
 // "Cominucation Open Error." as ever; below it, where nothing answered and what to do next.
 void showConnectFailure(Session &s)
@@ -112,10 +82,9 @@ bool Connect(Session &s)
 {
     if (s.hooks.connectMessage)
         s.hooks.connectMessage(true);
-    const int n = portNumberOf(s.state.PortName);
-    s.lastConnect = {s.state.PortName, s.link.ports().deviceText(n), {}, false, false};
-    const bool connected = s.state.PortName.startsWith(QLatin1String("COM")) && connectOnPort(s, n);
-    s.lastConnect.failed = !connected;
+    const bool connected = ConnectMachine(s);
+    if (connected)
+        showPortAndSpeed(s);
     if (s.hooks.connectMessage)
         s.hooks.connectMessage(false);
     if (connected) {
@@ -256,15 +225,6 @@ void AttachDeviceWatcher(Session &s, DeviceWatcher &watcher)
             n = s.link.ports().numberOf(node);
         OnDeviceRemoved(s, n);
     });
-}
-
-int ApplyDeviceOption(Session &s, const QString &path)
-{
-    int n = portNumberOf(s.settings.get(Settings::kSection1, QStringLiteral("PORT")));
-    if (n < PortTable::kFirstCom || n > PortTable::kLastCom)
-        n = 1;
-    s.link.ports().setRunDevice(n, path);
-    return n;
 }
 
 void ShowOnLine(Session &s, bool online)

@@ -45,8 +45,4 @@ void OnDeviceRemoved(Session &s, int n);
 // removals. The watcher must outlive the session's use of it.
 void AttachDeviceWatcher(Session &s, DeviceWatcher &watcher);
 
-// The --device option: `path` is the device of the saved port (PORT, COM1 when none) for
-// this run, without touching the stored table. Returns the port number it names.
-int ApplyDeviceOption(Session &s, const QString &path);
-
 } // namespace klx

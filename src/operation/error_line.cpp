@@ -26,13 +26,7 @@ void HoldErrorLine(Session &s, const QString &code, const QString &text)
 
 Answer ErrorQuestion(Session &s, int n, const std::optional<RunError> &pending)
 {
-    if (pending) {
-        showMessage(
-            s.prompter,
-            QStringLiteral("Error No:%1  %2").arg(pending->number).arg(pending->description));
-    }
-    MessageBox box{Str(n), Buttons::YesNo, Icon::Question, 1};
-    return s.prompter.message(box) == Answer::Yes ? Answer::Yes : Answer::No;
+    return AskAfterError(s.prompter, n, pending);
 }
 
 } // namespace klx

@@ -6,11 +6,11 @@
 #include "datafile/file_access.h"
 #include "operation/compare_controller.h"
 #include "operation/error_line.h"
+#include "operation/machine_data_file.h"
 #include "operation/recent_files.h"
 #include "operation/session.h"
 #include "transfer/transfer_common.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -19,7 +19,6 @@ namespace klx {
 namespace {
 
 constexpr int kMsgStopRead = 110;
-constexpr int kMsgStopWrite = 111;
 constexpr int kMsgReadError = 119;
 constexpr int kMsgWrongSuffix = 127;
 constexpr int kMsgOtherModel = 150;
@@ -180,15 +179,8 @@ QString ChooseDataFile(Session &s, int mode)
 
 bool WriteDataFileTo(Session &s, const QString &fileName)
 {
-    const QStringList lines = dataFileLines(s.params, s.program, s.state.ModelName,
-                                            s.state.FirmwareVersion, QDateTime::currentDateTime());
-    const QByteArray content =
-        (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
-    if (const std::optional<RunError> e = saveFile(fileName, content)) {
-        ErrorQuestion(s, kMsgStopWrite, *e);
+    if (!SaveDataFile(s, fileName))
         return false;
-    }
-    clearChangedFlags(s);
     RememberDataFile(s, fileName);
     return true;
 }

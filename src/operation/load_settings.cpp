@@ -21,34 +21,39 @@ QString getOrStore(Settings &settings, const QString &key, const QString &fallba
 
 } // namespace
 
-void LoadSettings(Session &s)
+void LoadMachineSettings(Machine &m)
 {
-    MachineState &st = s.state;
-    st.PortName = getOrStore(s.settings, QStringLiteral("PORT"), QStringLiteral("COM1"));
-    for (int k = 1; k <= PortTable::kUsb; ++k)
-        s.main.menuPort[k].checked = s.main.menuPort[k].text == st.PortName;
-    st.BpsText = getOrStore(s.settings, QStringLiteral("BPS"), QStringLiteral("9600"));
+    MachineState &st = m.state;
+    st.PortName = getOrStore(m.settings, QStringLiteral("PORT"), QStringLiteral("COM1"));
+    st.BpsText = getOrStore(m.settings, QStringLiteral("BPS"), QStringLiteral("9600"));
     // A speed the port cannot take would end the connection before the other speeds are
     // tried: such a value counts as missing.
     if (!MachineState().BpsList.contains(st.BpsText)) {
         st.BpsText = QStringLiteral("9600");
-        s.settings.save(Settings::kSection1, QStringLiteral("BPS"), st.BpsText);
+        m.settings.save(Settings::kSection1, QStringLiteral("BPS"), st.BpsText);
     }
-    MenuBPSChange(s, st.BpsText);
 
     const QString folder = defaultDataFolder();
     const QString dataKey = QStringLiteral("DefDataDir");
-    st.DefDataDir = s.settings.get(Settings::kSection1, dataKey, folder);
+    st.DefDataDir = m.settings.get(Settings::kSection1, dataKey, folder);
     if (st.DefDataDir.isEmpty()) {
         st.DefDataDir = folder;
-        s.settings.save(Settings::kSection1, dataKey, folder);
+        m.settings.save(Settings::kSection1, dataKey, folder);
     }
 
-    st.JoyStickSetting = s.settings.get(Settings::kSection1, QStringLiteral("JOYStick"));
+    st.JoyStickSetting = m.settings.get(Settings::kSection1, QStringLiteral("JOYStick"));
     if (st.JoyStickSetting.isEmpty())
         st.JoyStickSetting = QStringLiteral("X+-");
+}
+
+void LoadSettings(Session &s)
+{
+    LoadMachineSettings(s);
+    for (int k = 1; k <= PortTable::kUsb; ++k)
+        s.main.menuPort[k].checked = s.main.menuPort[k].text == s.state.PortName;
+    MenuBPSChange(s, s.state.BpsText);
     if (s.hooks.joystickSettingLoaded)
-        s.hooks.joystickSettingLoaded(st.JoyStickSetting);
+        s.hooks.joystickSettingLoaded(s.state.JoyStickSetting);
     s.views.touch();
 }
 

@@ -2,7 +2,12 @@
 
 namespace klx {
 
+class Machine;
 class Session;
+
+// The machine's part of LoadSettings: "PORT", "BPS", "DefDataDir" and "JOYStick" into the
+// machine state, missing PORT and BPS (and an empty DefDataDir) written back.
+void LoadMachineSettings(Machine &m);
 
 // Reads "PORT", "BPS", "DefDataDir" and "JOYStick" of "Section1" into the machine state and
 // sets the Option menu marks; missing PORT and BPS (and an empty DefDataDir) are written back.

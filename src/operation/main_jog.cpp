@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "operation/error_line.h"
+#include "operation/machine_actions.h"
 #include "operation/main_complaint.h"
 #include "operation/main_enabling.h"
 #include "operation/session.h"
@@ -217,10 +218,7 @@ void ApplySpeed5(Session &s, int row)
 void StopAxis(Session &s, int axis)
 {
     ClearErrorLine(s);
-    if (!s.state.PortOnline)
-        return;
-    CommandBracket bracket(s.poll);
-    bracket.send(cmd::sto(axis == 0 ? QStringLiteral("X") : QStringLiteral("Y")));
+    MachineActions(s).stopAxis(axis == 0 ? AxisX : AxisY);
 }
 
 } // namespace klx

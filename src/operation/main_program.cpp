@@ -1,5 +1,6 @@
 #include "operation/main_program.h"
 
+#include "operation/machine_actions.h"
 #include "operation/main_complaint.h"
 #include "operation/main_enabling.h"
 #include "operation/main_entries.h"
@@ -305,12 +306,8 @@ void ResetController(Session &s)
 void PositionClear(Session &s, int axis)
 {
     ClearErrorLine(s);
-    if (!s.state.PortOnline)
+    if (!MachineActions(s).clearPosition(axis == 0 ? AxisX : AxisY).ok())
         return;
-    {
-        CommandBracket bracket(s.poll);
-        bracket.send(cmd::cll(axis == 0 ? AxisX : AxisY));
-    }
     s.main.lblPosition[axis].text = QStringLiteral("0");
     s.views.touch();
 }

@@ -9,20 +9,27 @@
 
 namespace klx {
 
-Session::Session(Prompter &prompter_, Settings &settings_)
-    : prompter(prompter_), settings(settings_), link(settings_, state), poll(link, state),
-      controller(state), transfer{link,     poll,         state,    params,          program,
-                                  prompter, mMessageText, progress, transferWindows_}
+Session::Session(Prompter &prompter_, Settings &settings_) : Machine(prompter_, settings_)
 {
+    progress = &progBarProgress;
+    setTransferHost(&transferWindows_);
     wireLink();
     AttachPlotRecording(*this);
 }
 
-// What the link and the poll cycle report, taken to the records, the error line and the
-// port menu.
+// The records go before the machine: nothing the link, the poll cycle or the decoded replies
+// still send may reach them.
+Session::~Session()
+{
+    QObject::disconnect(&link, nullptr, &link, nullptr);
+    QObject::disconnect(&poll, nullptr, &link, nullptr);
+    QObject::disconnect(&controller, nullptr, &link, nullptr);
+}
+
+// What the link, the poll cycle and the decoded replies report, taken to the records, the error
+// line and the port menu.
 void Session::wireLink()
 {
-    QObject::connect(&link, &Link::replyReceived, &controller, &ControllerState::takeReply);
     QObject::connect(&controller, &ControllerState::statusReceived, &link,
                      [this](const StatusReport &r) { presentStatus(*this, r); });
     QObject::connect(&controller, &ControllerState::modelIdentified, &link,
@@ -79,16 +86,6 @@ Answer Session::TransferWindows::askAfterError(int n, const RunError &error)
 void Session::TransferWindows::touch()
 {
     s_.views.touch();
-}
-
-bool Session::isTwoAxis() const
-{
-    return isTwoAxisModel(state.ModelName);
-}
-
-bool Session::isOneAxis() const
-{
-    return isOneAxisModel(state.ModelName);
 }
 
 } // namespace klx

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "core/prompter.h"
-#include "core/settings.h"
 #include "core/view_state.h"
-#include "link/link.h"
 #include "operation/compare_record.h"
-#include "operation/connect_attempt.h"
 #include "operation/data_file_record.h"
 #include "operation/dry_run_record.h"
 #include "operation/io_record.h"
 #include "operation/joy_record.h"
+#include "operation/machine.h"
 #include "operation/main_record.h"
 #include "operation/parameter_record.h"
 #include "operation/plot_record.h"
@@ -17,12 +14,6 @@
 #include "operation/prg_edit_record.h"
 #include "operation/prog_bar.h"
 #include "operation/prog_bar_record.h"
-#include "parameter/param_set.h"
-#include "program/program_table.h"
-#include "protocol/controller_state.h"
-#include "protocol/machine_state.h"
-#include "protocol/poll_cycle.h"
-#include "transfer/transfer_context.h"
 
 #include <QString>
 
@@ -57,22 +48,18 @@ struct Hooks
     std::function<void(const QString &window)> restoreFocus;
 };
 
-// The one object of a run: the machine state, the parameter set, the window records, the
-// settings store, the prompter and the link. Created by the application, klxctl and the
-// tests and passed by reference; never a global. Other subsystems add their members here.
-class Session
+// The screens' side of a run: the window records, the views, the plot recording and the
+// progress window, on the machine it shows. Created by the application and the tests and
+// passed by reference; never a global. The controller side is `Machine`, which klxctl, the
+// transfers and the benchmarks take alone.
+class Session : public Machine
 {
 public:
     Session(Prompter &prompter, Settings &settings);
-    Session(const Session &) = delete;
-    Session &operator=(const Session &) = delete;
+    ~Session();
 
-    MachineState state;
-    ParamSet params;
     MainRecord main;
     IoRecord io;
-    ProgramTable program;
-    QString mMessageText;          // program error log
     bool RawCommandWarned = false; // the communication window's raw line: warned once
     ProgBarRecord progBar;
     // The working windows: parameter/mode, program edit with its edit message, joystick.
@@ -85,22 +72,10 @@ public:
     DataFileRecord dataFile;
     PlotRecord plot;
     PlotRecording plotData; // the poll replies, recorded while shown or not
-    ConnectAttempt lastConnect;
     ViewNotifier views;
-    Prompter &prompter;
-    Settings &settings;
     Hooks hooks;
-    // Where transfers report their progress: the progress window unless a caller says.
+    // The progress window, where transfers report unless a caller says otherwise.
     ProgBarProgress progBarProgress{*this};
-    TransferProgress *progress = &progBarProgress;
-    Link link; // built on the members above
-    PollCycle poll;
-    ControllerState controller;
-    // What transfers work on; their window side answered by this session.
-    TransferContext transfer;
-
-    bool isTwoAxis() const;
-    bool isOneAxis() const;
 
 private:
     void wireLink();
