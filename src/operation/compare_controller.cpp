@@ -4,8 +4,8 @@
 #include "operation/data_compare.h"
 #include "operation/file_menu.h"
 #include "operation/session.h"
-#include "transfer/download.h"
 #include "transfer/controller_words.h"
+#include "transfer/download.h"
 #include "transfer/transfer_common.h"
 #include "transfer/upload.h"
 

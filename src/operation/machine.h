@@ -33,7 +33,7 @@ public:
     MachineState state;
     ParamSet params;
     ProgramTable program;
-    QString mMessageText; // program error log
+    QString mMessageText;       // program error log
     ConnectAttempt lastConnect; // where the last Connect looked, for its failure message
     Prompter &prompter;
     Settings &settings;
