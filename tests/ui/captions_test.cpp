@@ -77,6 +77,10 @@ QStringList clippedCaptions(QWidget *window)
 bool fitsInItsParent(const QWidget *w)
 {
     const QWidget *parent = w->parentWidget();
+    // A scroll area's content may be larger than the window: it scrolls, and is not cut.
+    if (const auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
+        area && area->viewport() == parent)
+        return true;
     const auto *box = qobject_cast<const QGroupBox *>(parent);
     if (!box)
         return parent->contentsRect().contains(w->geometry());
