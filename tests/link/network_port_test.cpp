@@ -119,6 +119,14 @@ struct Recorder
 
 const QString k9600 = QStringLiteral("9600,n,8,1");
 
+// AddressSanitizer keeps freed memory in quarantine (256 MB by default), so the resident size
+// says nothing of what the port holds there; the codec's own bound is tested without it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeTells = false;
+#else
+constexpr bool kResidentSizeTells = true;
+#endif
+
 long maxResidentKb()
 {
     rusage u{};
@@ -306,7 +314,9 @@ TEST(NetworkPort, EndlessSubnegotiationIsDroppedAndTheRepliesGoOn)
     ASSERT_TRUE(waitFor([&] { return tail.endsWith("VER QT850KW\r"); }, 60000))
         << received << " bytes read";
     EXPECT_GE(received, kStream - Decoder::kMaxSubnegotiation);
-    EXPECT_LT(maxResidentKb() - rssBeforeKb, kStream / 1024 / 2);
+    if (kResidentSizeTells) {
+        EXPECT_LT(maxResidentKb() - rssBeforeKb, kStream / 1024 / 2);
+    }
     ASSERT_EQ(notes.size(), 1);
     EXPECT_TRUE(notes[0].contains("longer than 4096 bytes")) << notes[0].toStdString();
 }
