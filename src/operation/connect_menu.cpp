@@ -9,12 +9,6 @@ namespace klx {
 
 namespace {
 
-bool anythingUnsaved(const Session &s)
-{
-    return s.params.ParaChanged[0] || s.params.ParaChanged[1] || s.program.PrgChanged[0] ||
-           s.program.PrgChanged[1];
-}
-
 // As choosing the port in the Option menu off line: recorded and saved.
 void choosePort(Session &s, int n)
 {
@@ -66,7 +60,7 @@ void ConnectMenu(Session &s)
     choosePort(s, n);
     if (!connectWithItemOff(s))
         return;
-    if (!anythingUnsaved(s))
+    if (!s.holdsUnsavedChanges())
         UploadData(s.transfer, QStringLiteral("All"), bothAxes(s.transfer));
     s.state.NoReplyCount = 0;
     s.poll.RestartPollingIfOnLine();

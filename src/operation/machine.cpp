@@ -10,7 +10,7 @@ Machine::Machine(Prompter &prompter_, Settings &settings_)
     : prompter(prompter_), settings(settings_), progress(&quietProgress_), link(settings_, state),
       poll(link, state),
       controller(state), transfer{link,     poll,         state,    params, program,
-                                  prompter, mMessageText, progress, relay_}
+                                  prompter, mMessageText, progress, host_}
 {
     QObject::connect(&link, &Link::replyReceived, &controller, &ControllerState::takeReply);
     QObject::connect(&link, &Link::closed, &controller, [this] { state.OnLine = false; });
@@ -26,39 +26,15 @@ bool Machine::isOneAxis() const
     return isOneAxisModel(state.ModelName);
 }
 
-QString Machine::HostRelay::activeWindow()
+bool Machine::holdsUnsavedChanges() const
 {
-    return m_.windows_ ? m_.windows_->activeWindow() : QString();
+    return params.ParaChanged[0] || params.ParaChanged[1] || program.PrgChanged[0] ||
+           program.PrgChanged[1];
 }
 
-void Machine::HostRelay::restoreFocus(const QString &window)
+Answer Machine::NoWindows::askAfterError(int n, const RunError &error)
 {
-    if (m_.windows_)
-        m_.windows_->restoreFocus(window);
-}
-
-void Machine::HostRelay::enableWindows(bool enabled)
-{
-    if (m_.windows_)
-        m_.windows_->enableWindows(enabled);
-}
-
-void Machine::HostRelay::refreshEditors()
-{
-    if (m_.windows_)
-        m_.windows_->refreshEditors();
-}
-
-Answer Machine::HostRelay::askAfterError(int n, const RunError &error)
-{
-    return m_.windows_ ? m_.windows_->askAfterError(n, error)
-                       : AskAfterError(m_.prompter, n, error);
-}
-
-void Machine::HostRelay::touch()
-{
-    if (m_.windows_)
-        m_.windows_->touch();
+    return AskAfterError(prompter_, n, error);
 }
 
 Answer AskAfterError(Prompter &prompter, int n, const std::optional<RunError> &pending)

@@ -46,11 +46,13 @@ public:
     TransferContext transfer;
 
     bool isTwoAxis() const;
+    // The tool's parameters or programs were changed since they were last read or saved.
+    bool holdsUnsavedChanges() const;
     bool isOneAxis() const;
 
     // The windows around transfers; null: none (a transfer's questions still go to the
     // prompter).
-    void setTransferHost(TransferHost *host) { windows_ = host; }
+    void setTransferHost(TransferHost *host) { host_ = host ? host : &noWindows_; }
 
 private:
     // Progress shown nowhere; the cancel is TransferCancel.
@@ -67,25 +69,26 @@ private:
         const MachineState &state_;
     };
 
-    // Hands the transfers' window questions to the windows when there are any.
-    class HostRelay : public TransferHost
+    // No windows around a transfer: nothing to disable or refresh; its questions go to the
+    // prompter.
+    class NoWindows : public TransferHost
     {
     public:
-        explicit HostRelay(Machine &m) : m_(m) {}
-        QString activeWindow() override;
-        void restoreFocus(const QString &window) override;
-        void enableWindows(bool enabled) override;
-        void refreshEditors() override;
+        explicit NoWindows(Prompter &prompter) : prompter_(prompter) {}
+        QString activeWindow() override { return {}; }
+        void restoreFocus(const QString &) override {}
+        void enableWindows(bool) override {}
+        void refreshEditors() override {}
         Answer askAfterError(int n, const RunError &error) override;
-        void touch() override;
+        void touch() override {}
 
     private:
-        Machine &m_;
+        Prompter &prompter_;
     };
 
     QuietProgress quietProgress_{state};
-    HostRelay relay_{*this};
-    TransferHost *windows_ = nullptr;
+    NoWindows noWindows_{prompter};
+    TransferHost *host_ = &noWindows_;
 };
 
 // Message n asked with Yes and No (No the default), after `pending` is told when given.

@@ -194,9 +194,7 @@ void MainWindowLogic::dspClicked(int button)
 
 void MainWindowLogic::exitButton()
 {
-    const bool changed = s_.params.ParaChanged[0] || s_.params.ParaChanged[1] ||
-                         s_.program.PrgChanged[0] || s_.program.PrgChanged[1];
-    if (!changed) {
+    if (!s_.holdsUnsavedChanges()) {
         MessageBox box{Str(145), Buttons::OkCancel, Icon::Question};
         box.defaultButton = 1;
         if (s_.prompter.message(box) == Answer::Cancel)

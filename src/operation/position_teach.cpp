@@ -84,14 +84,13 @@ void PosSetClick(Session &s)
     s.poll.stopPolling();
     s.poll.WaitPollSettled();
     s.state.TransferCancel = false;
-    ProgramCells before = TakeProgramCells(s.program);
+    // The program editor's Undo takes the taught register back like its own edits.
+    ProgramEditRecorder edit(s.prgEdit.journal, s.program, kTeachEdit);
     if (x)
         teach(s, AxisX, *regNo, speed, two ? both : QString());
     if (y)
         teach(s, AxisY, *regNo, speed, QString());
-    // The program editor's Undo takes the taught register back like its own edits.
-    if (ProgramCells after = TakeProgramCells(s.program); !(after == before))
-        s.prgEdit.journal.add({kTeachEdit, std::move(before), std::move(after)});
+    edit.commit();
     s.poll.RestartPollingIfOnLine();
     if (*regNo == editorRegister(s))
         EditPrgRow(s, *regNo);

@@ -166,22 +166,16 @@ bool lastRowsHoldText(const Session &s, const Block &b)
 class Journal
 {
 public:
-    Journal(Session &s, const QString &name)
-        : s_(s), name_(name), before_(TakeProgramCells(s.program))
-    {}
+    Journal(Session &s, const QString &name) : s_(s), edit_(s.prgEdit.journal, s.program, name) {}
     void commit()
     {
-        ProgramCells after = TakeProgramCells(s_.program);
-        if (after == before_)
-            return;
-        s_.prgEdit.journal.add({name_, std::move(before_), std::move(after)});
-        s_.views.touch();
+        if (edit_.commit())
+            s_.views.touch();
     }
 
 private:
     Session &s_;
-    QString name_;
-    ProgramCells before_;
+    ProgramEditRecorder edit_;
 };
 
 // The registers whose cells differ between two tables, per axis.

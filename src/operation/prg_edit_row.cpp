@@ -329,10 +329,9 @@ bool EnterPrgRow(Session &s)
     const bool okY = !two || checkAxis(s, 1);
     if (!okX || !okY)
         return false;
-    ProgramCells before = TakeProgramCells(s.program);
+    ProgramEditRecorder edit(s.prgEdit.journal, s.program, QStringLiteral("Enter"));
     SetPrgRow(s);
-    if (ProgramCells after = TakeProgramCells(s.program); !(after == before))
-        s.prgEdit.journal.add({QStringLiteral("Enter"), std::move(before), std::move(after)});
+    edit.commit();
     if (!s.state.PortOnline) {
         s.program.PrgChanged[AxisX] = true;
         if (two)

@@ -4,6 +4,20 @@
 
 namespace klx {
 
+ProgramEditRecorder::ProgramEditRecorder(ProgramEditJournal &journal, const ProgramTable &table,
+                                         QString name)
+    : journal_(journal), table_(table), name_(std::move(name)), before_(TakeProgramCells(table))
+{}
+
+bool ProgramEditRecorder::commit()
+{
+    ProgramCells after = TakeProgramCells(table_);
+    if (after == before_)
+        return false;
+    journal_.add({name_, std::move(before_), std::move(after)});
+    return true;
+}
+
 ProgramCells TakeProgramCells(const ProgramTable &table)
 {
     ProgramCells cells;

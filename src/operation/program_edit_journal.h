@@ -48,4 +48,20 @@ struct ProgramEditJournal
     }
 };
 
+// One edit of the table under way: the cells are taken before it, and commit() keeps the
+// edit in the journal when it changed them.
+class ProgramEditRecorder
+{
+public:
+    ProgramEditRecorder(ProgramEditJournal &journal, const ProgramTable &table, QString name);
+    // True when the edit changed the table and was kept.
+    bool commit();
+
+private:
+    ProgramEditJournal &journal_;
+    const ProgramTable &table_;
+    QString name_;
+    ProgramCells before_;
+};
+
 } // namespace klx

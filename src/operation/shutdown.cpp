@@ -13,12 +13,6 @@ namespace klx {
 
 namespace {
 
-bool anythingChanged(const Session &s)
-{
-    return s.params.ParaChanged[0] || s.params.ParaChanged[1] || s.program.PrgChanged[0] ||
-           s.program.PrgChanged[1];
-}
-
 // With Verify after Download on, differences found keep the application open, so the
 // compare window that lists them is seen.
 bool downloadChanges(Session &s)
@@ -48,7 +42,7 @@ bool saveChanges(Session &s)
 
 bool CloseRequest(Session &s)
 {
-    if (anythingChanged(s)) {
+    if (s.holdsUnsavedChanges()) {
         MessageBox box{Str(125), Buttons::YesNoCancel, Icon::Question};
         box.defaultButton = 2;
         box.systemModal = true;

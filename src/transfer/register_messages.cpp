@@ -23,7 +23,7 @@ bool stopAfterUnreadableRegister(TransferContext &t, const QString &request, con
     const QString value = (comma < 0 ? reply : reply.mid(comma + 1)).trimmed();
     const RunError error{kErrNotARegisterWord,
                          QStringLiteral("Type mismatch: %1 answered \"%2\"").arg(request, value)};
-    return t.host.askAfterError(kMsgStopUpload, error) == Answer::Yes;
+    return t.host->askAfterError(kMsgStopUpload, error) == Answer::Yes;
 }
 
 } // namespace klx

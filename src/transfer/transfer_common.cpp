@@ -25,8 +25,8 @@ QString bothAxes(const TransferContext &t)
 TransferFrame::TransferFrame(TransferContext &t) : t_(t)
 {
     t_.state.TransferCancel = false;
-    activeWindow_ = t_.host.activeWindow();
-    t_.host.enableWindows(false);
+    activeWindow_ = t_.host->activeWindow();
+    t_.host->enableWindows(false);
     t_.poll.stopPolling();
     t_.poll.WaitPollSettled();
 }
@@ -41,10 +41,10 @@ void TransferFrame::end()
     if (ended_)
         return;
     ended_ = true;
-    t_.host.restoreFocus(activeWindow_);
+    t_.host->restoreFocus(activeWindow_);
     t_.progress->end();
     t_.poll.RestartPollingIfOnLine();
-    t_.host.enableWindows(true);
+    t_.host->enableWindows(true);
 }
 
 } // namespace klx

@@ -44,7 +44,7 @@ struct TransferContext
     Prompter &prompter;
     QString &messageText; // the program error log
     TransferProgress *&progress;
-    TransferHost &host;
+    TransferHost *&host; // never null
 
     bool isTwoAxis() const;
     bool isOneAxis() const;

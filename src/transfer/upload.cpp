@@ -110,10 +110,10 @@ bool UploadData(TransferContext &t, const QString &what, const QString &axis,
         keepWords(words, axes, read, params, programs);
     // The windows take the new values while TransferActive keeps their handlers quiet.
     if (ok)
-        t.host.refreshEditors();
+        t.host->refreshEditors();
     t.state.TransferActive = false;
     frame.end();
-    t.host.touch();
+    t.host->touch();
     return ok;
 }
 

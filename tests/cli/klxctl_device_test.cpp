@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 // Three tries of 100 ms at each of the five speeds.
@@ -85,7 +88,7 @@ TEST_F(KlxctlDevice, SilentControllerFailsAfterTheSpeedHuntAndWritesNothing)
 struct UploadBreak
 {
     const char *name;
-    bool interrupt; // SIGTERM to klxctl; otherwise the controller falls silent
+    int signal; // sent to klxctl; with none (0) the controller falls silent instead
     int exitCode;
     const char *message;
 };
@@ -110,8 +113,8 @@ TEST_P(KlxctlUploadBreak, UploadEndedHalfwayLeavesNoFile)
     p.start();
     ASSERT_TRUE(
         waitFor([&] { return sim.trace().contains(QStringLiteral("IXR")); }, Klxctl::kRunMs));
-    if (GetParam().interrupt)
-        p.terminate();
+    if (GetParam().signal)
+        ASSERT_EQ(::kill(pid_t(p.processId()), GetParam().signal), 0);
     else
         ASSERT_TRUE(sim.control(QStringLiteral("fault silent 1")));
     const CliResult r = Klxctl::finish(p, clock);
@@ -126,15 +129,16 @@ TEST_P(KlxctlUploadBreak, UploadEndedHalfwayLeavesNoFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Breaks, KlxctlUploadBreak,
-    ::testing::Values(UploadBreak{"ControllerFallsSilent", false, 5,
+    ::testing::Values(UploadBreak{"ControllerFallsSilent", 0, 5,
                                   "upload failed: no answer from the controller"},
-                      UploadBreak{"Interrupted", true, 130, "upload interrupted"}),
+                      UploadBreak{"Interrupted", SIGTERM, 130, "upload interrupted"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 class KlxctlDownloadBreak : public KlxctlDevice, public ::testing::WithParamInterface<UploadBreak>
 {};
 
-// The registers before the break hold the file's values, the rest the old ones.
+// The registers before the break hold the file's values, the rest the old ones. A terminal
+// closed or a remote login lost (SIGHUP) is told like Ctrl-C, not a silent end.
 TEST_P(KlxctlDownloadBreak, DownloadEndedHalfwaySaysTheControllerHoldsMixedData)
 {
     startSim({QStringLiteral("--trace"), QStringLiteral("--turnaround"), QStringLiteral("20")});
@@ -147,8 +151,8 @@ TEST_P(KlxctlDownloadBreak, DownloadEndedHalfwaySaysTheControllerHoldsMixedData)
     p.start();
     ASSERT_TRUE(
         waitFor([&] { return sim.trace().contains(QStringLiteral("IXS")); }, Klxctl::kRunMs));
-    if (GetParam().interrupt)
-        p.terminate();
+    if (GetParam().signal)
+        ASSERT_EQ(::kill(pid_t(p.processId()), GetParam().signal), 0);
     else
         ASSERT_TRUE(sim.control(QStringLiteral("fault silent 1")));
     const CliResult r = Klxctl::finish(p, clock);
@@ -162,9 +166,11 @@ TEST_P(KlxctlDownloadBreak, DownloadEndedHalfwaySaysTheControllerHoldsMixedData)
 
 INSTANTIATE_TEST_SUITE_P(
     Breaks, KlxctlDownloadBreak,
-    ::testing::Values(UploadBreak{"ControllerFallsSilent", false, 5,
+    ::testing::Values(UploadBreak{"ControllerFallsSilent", 0, 5,
                                   "download failed: no answer from the controller"},
-                      UploadBreak{"Interrupted", true, 130, "download interrupted"}),
+                      UploadBreak{"Interrupted", SIGTERM, 130, "download interrupted"},
+                      UploadBreak{"Hangup", SIGHUP, 130, "download interrupted"},
+                      UploadBreak{"CtrlC", SIGINT, 130, "download interrupted"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(KlxctlDevice, WatchEndsWhenTheControllerStopsAnswering)

@@ -1,5 +1,5 @@
-// klxctl and the signals that end it from outside: a closed terminal (SIGHUP), Ctrl-C, and a
-// line backup whose parent is killed outright.
+// klxctl and the signals that end it from outside: a line backup whose parent is killed
+// outright. (A transfer ended by SIGHUP, SIGINT or SIGTERM: klxctl_device_test.)
 #include "cli_process.h"
 #include "klx_sim.h"
 #include "sample_data.h"
@@ -12,53 +12,6 @@
 #include <sys/types.h>
 
 namespace {
-
-struct StopSignal
-{
-    const char *name;
-    int signal;
-};
-
-void PrintTo(const StopSignal &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class KlxctlStopSignal : public ::testing::TestWithParam<StopSignal>
-{
-protected:
-    KlxSim sim;
-    Klxctl ctl;
-};
-
-// A terminal closed or a remote login lost in the middle of a download: klxctl says what the
-// controller now holds, as on Ctrl-C, instead of vanishing without a word.
-TEST_P(KlxctlStopSignal, DownloadEndedBySignalSaysTheControllerHoldsMixedData)
-{
-    ASSERT_TRUE(sim.start(
-        {QStringLiteral("--trace"), QStringLiteral("--turnaround"), QStringLiteral("20")}));
-    const QString f = ctl.file(QStringLiteral("sample.qtd"));
-    ASSERT_TRUE(writeFile(f, dataFileBytes(sampleLines())));
-    QProcess p;
-    ctl.prepare(p, {QStringLiteral("--device"), sim.device, QStringLiteral("download"), f});
-    QElapsedTimer clock;
-    clock.start();
-    p.start();
-    ASSERT_TRUE(
-        waitFor([&] { return sim.trace().contains(QStringLiteral("IXS")); }, Klxctl::kRunMs));
-    ASSERT_EQ(::kill(pid_t(p.processId()), GetParam().signal), 0);
-    const CliResult r = Klxctl::finish(p, clock);
-    EXPECT_FALSE(r.crashed) << ::testing::PrintToString(r);
-    EXPECT_EQ(r.exitCode, 130) << ::testing::PrintToString(r);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("download interrupted; the controller now holds a "
-                                              "mix of old and new data: repeat the download")))
-        << r.err.toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, KlxctlStopSignal,
-                         ::testing::Values(StopSignal{"Hangup", SIGHUP},
-                                           StopSignal{"Interrupt", SIGINT}),
-                         [](const auto &info) { return std::string(info.param.name); });
 
 // The processes whose parent is `parent`, from /proc.
 QList<pid_t> childrenOf(qint64 parent)
